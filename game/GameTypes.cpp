@@ -1,0 +1,7 @@
+#include "game/GameTypes.h"
+
+#include "platform/core/TypeRegistry.h"
+
+void registerGameTypes() {
+    // The game's components join here as they are built.
+}

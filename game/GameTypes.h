@@ -1,0 +1,4 @@
+// game/GameTypes.h — registers every component type of the game with the engine's registry.
+#pragma once
+
+void registerGameTypes();

@@ -1,0 +1,9 @@
+// The program: the engine's main loop with the game's component types registered.
+#include "game/GameTypes.h"
+#include "platform/app/Program.h"
+
+int main(int argc, char** argv) {
+    engine::ProgramHooks hooks;
+    hooks.registerTypes = registerGameTypes;
+    return engine::runProgram(argc, argv, hooks);
+}

@@ -1,0 +1,55 @@
+// platform/app/CommandLine.h — the program's options. A contract: tests, benchmarks and replays
+// drive the game through them, so options are only ever added.
+//
+//   citydrive [options]
+//   --headless            no window or sound device; fixed 1/60 s frames, as fast as possible
+//   --scene NAME|INDEX    first scene (default build index 0)
+//   --data-dir DIR        saved progress, analytics events and log
+//                         (default $XDG_DATA_HOME/citydrive, else ~/.local/share/citydrive)
+//   --script FILE         play a script
+//   --seed N              seeds the random source (headless default 1)
+//   --quit-after SECONDS  of game time
+//   --log FILE            another copy of the log
+//   --content DIR         where scenes are read from (default: the source tree's content/)
+//   --check               load the first scene, report what is wrong with it, and exit
+//   --help, --version
+// Exit status: 0 normal end; 1 a script expectation failed; 2 bad option or script line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Options {
+    bool headless = false;
+    std::string scene = "0";
+    std::string dataDir;
+    std::string script;
+    std::optional<unsigned long long> seed;
+    std::optional<double> quitAfter;
+    std::string logFile;
+    std::string contentDir;
+    bool check = false;
+    bool help = false;
+    bool version = false;
+    // Options that later facilities add keep their text here until read (e.g. "--ad-fill").
+    std::vector<std::pair<std::string, std::string>> extra;
+};
+
+// An option the program accepts beyond the built-in ones: name (with "--"), whether it takes
+// a value, and a line for --help.
+struct ExtraOption {
+    std::string name;
+    bool takesValue = true;
+    std::string help;
+};
+
+// Parses argv; on error returns nullopt and sets `error` to a message naming the option.
+std::optional<Options> parseCommandLine(int argc, const char* const* argv, const std::vector<ExtraOption>& extras,
+                                        std::string& error);
+std::string usageText(const std::vector<ExtraOption>& extras);
+std::string defaultDataDir();
+
+}  // namespace engine

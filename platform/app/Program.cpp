@@ -1,0 +1,189 @@
+#include "platform/app/Program.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "platform/app/ScriptPlayer.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/store/PrefStore.h"
+
+#ifndef CITYDRIVE_CONTENT_DIR
+#define CITYDRIVE_CONTENT_DIR "content"
+#endif
+#ifndef CITYDRIVE_VERSION
+#define CITYDRIVE_VERSION "0.1.0"
+#endif
+
+namespace engine {
+
+void registerUiTypes();
+void registerProbeTypes();
+// Facilities that exist register here as they are built.
+void registerAllPlatformTypes() {
+    registerPlatformTypes();
+    registerUiTypes();
+    registerProbeTypes();
+}
+
+namespace {
+std::atomic<bool> g_interrupted{false};
+void onSignal(int) { g_interrupted = true; }
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;
+
+int fatal(const std::string& message, int code) {
+    std::cerr << "citydrive: " << message << "\n";
+    log::error(message);
+    return code;
+}
+}  // namespace
+
+int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
+    std::string error;
+    auto options = parseCommandLine(argc, argv, hooks.extraOptions, error);
+    if (!options) {
+        std::cerr << "citydrive: " << error << "\n";
+        return 2;
+    }
+    if (options->help) {
+        std::cout << usageText(hooks.extraOptions);
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "citydrive " << CITYDRIVE_VERSION << "\n";
+        return 0;
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(options->dataDir, ec);
+    if (ec || !std::filesystem::is_directory(options->dataDir)) {
+        std::cerr << "citydrive: cannot use the data directory " << options->dataDir << ": " << ec.message() << "\n";
+        return 2;
+    }
+    const std::filesystem::path dataDir = options->dataDir;
+    log::addFile((dataDir / "citydrive.log").string());
+    if (!options->logFile.empty() && !log::addFile(options->logFile))
+        return fatal("cannot write the log file " + options->logFile, 2);
+
+    registerAllPlatformTypes();
+    if (hooks.registerTypes) hooks.registerTypes();
+
+    PrefStore store(dataDir / "prefs.db");
+    PrefStore::setCurrent(&store);
+
+    Application::setHeadless(options->headless);
+    Random::global().seed(options->seed ? *options->seed
+                                        : (options->headless ? 1ull
+                                                             : static_cast<unsigned long long>(
+                                                                   std::chrono::steady_clock::now().time_since_epoch().count())));
+
+    int exitCode = 0;
+    {
+        World world;
+        log::setClock([&world] {
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "[%lld %.3f] ", world.clock().frame, world.clock().gameTime);
+            return std::string(buf);
+        });
+
+        const std::string content = options->contentDir.empty() ? CITYDRIVE_CONTENT_DIR : options->contentDir;
+        if (!world.scenes().setContentRoot(content, &error)) {
+            log::setClock(nullptr);
+            PrefStore::setCurrent(nullptr);
+            return fatal("cannot read the content in " + content + ": " + error, 2);
+        }
+
+        ScriptPlayer script;
+        const bool hasScript = !options->script.empty();
+        if (hasScript && !script.loadFile(options->script, error)) {
+            log::setClock(nullptr);
+            PrefStore::setCurrent(nullptr);
+            return fatal(error, 2);
+        }
+
+        std::unique_ptr<Presenter> presenter;
+        if (!options->headless) {
+            if (hooks.makePresenter) presenter = hooks.makePresenter();
+            if (!presenter || !presenter->open(*options, error)) {
+                log::setClock(nullptr);
+                PrefStore::setCurrent(nullptr);
+                return fatal((presenter ? error : std::string("this build has no window presenter")) +
+                                 "; run with --headless (or set SDL_VIDEODRIVER=offscreen)",
+                             2);
+            }
+        } else if (hooks.makeOffscreenPresenter) {
+            presenter = hooks.makeOffscreenPresenter();
+            if (presenter && !presenter->open(*options, error)) presenter.reset();
+        }
+        if (presenter) {
+            Presenter* p = presenter.get();
+            script.screenshot = [p, &world](const std::string& file, std::string& why) {
+                return p->screenshot(world, file, why);
+            };
+        }
+
+        if (hooks.beforeFirstScene && !hooks.beforeFirstScene(*options, world, error)) {
+            log::setClock(nullptr);
+            PrefStore::setCurrent(nullptr);
+            return fatal(error, 2);
+        }
+
+        if (!world.scenes().loadNow(options->scene, &error)) {
+            log::setClock(nullptr);
+            PrefStore::setCurrent(nullptr);
+            return fatal("cannot load the first scene '" + options->scene + "': " + error, 2);
+        }
+        if (options->check) {
+            log::info("scene " + world.scenes().activeSceneName() + " loads");
+        } else {
+            std::signal(SIGINT, onSignal);
+            std::signal(SIGTERM, onSignal);
+            Input& input = Input::instance();
+            float dt = kHeadlessFrame;  // headless frames are fixed; windowed ones take what the last took
+            for (;;) {
+                if (hasScript) {
+                    const auto status = script.beforeFrame(world);
+                    if (status == ScriptPlayer::Status::Failed) {
+                        std::cerr << script.failure() << "\n";
+                        log::error(script.failure());
+                        exitCode = 1;
+                        break;
+                    }
+                    if (status == ScriptPlayer::Status::Quit) break;
+                    if (status == ScriptPlayer::Status::Finished && options->headless) break;
+                }
+                if (world.quitRequested() || g_interrupted) break;
+                if (options->quitAfter && world.clock().gameTime + 1e-9 >= *options->quitAfter) break;
+
+                if (!options->headless && !presenter->pollInput()) break;
+                input.beginFrame();
+                world.frame(dt);
+                if (presenter) {
+                    const float took = presenter->present(world);
+                    if (!options->headless) dt = std::max(took, 1e-4f);
+                }
+                if (hasScript) script.afterFrame(dt);
+            }
+        }
+        if (hooks.beforeShutdown) hooks.beforeShutdown(world);
+        if (presenter) presenter->close();
+        world.unloadAll();
+        log::setClock(nullptr);
+    }
+    PrefStore::setCurrent(nullptr);
+    log::closeFiles();
+    return exitCode;
+}
+
+}  // namespace engine

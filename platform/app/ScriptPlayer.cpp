@@ -1,0 +1,575 @@
+#include "platform/app/ScriptPlayer.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/store/PrefStore.h"
+#include "platform/ui/Button.h"
+
+namespace engine {
+namespace {
+
+std::map<std::string, ScriptPlayer::Extension>& extensions() {
+    static std::map<std::string, ScriptPlayer::Extension> e;
+    return e;
+}
+
+bool parseNumber(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+bool parseInt(const std::string& text, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text.c_str(), &end, 10);
+    return !text.empty() && end && *end == '\0';
+}
+
+// "Type.member" with a registered type.
+struct Member {
+    const TypeInfo* type = nullptr;
+    std::string member;
+};
+std::optional<Member> splitMember(const std::string& word) {
+    const size_t dot = word.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == word.size()) return std::nullopt;
+    const TypeInfo* type = TypeRegistry::instance().find(std::string_view(word).substr(0, dot));
+    if (!type) return std::nullopt;
+    return Member{type, word.substr(dot + 1)};
+}
+
+bool looksLikeMember(const std::string& word) {
+    const size_t dot = word.find('.');
+    return dot != std::string::npos && dot > 0 && dot + 1 < word.size();
+}
+
+// A command's words split into an optional path and a Type.member word.
+struct Target {
+    std::string path;
+    bool hasPath = false;
+    Member member;
+    size_t next = 0;  // index of the first word after the member
+};
+
+// words[0] is the command. A member word either comes first or right after a path.
+bool splitTarget(const std::vector<std::string>& words, size_t from, Target& out, std::string& error) {
+    if (from < words.size()) {
+        if (auto m = splitMember(words[from])) {
+            out.member = *m;
+            out.next = from + 1;
+            return true;
+        }
+    }
+    if (from + 1 < words.size()) {
+        if (auto m = splitMember(words[from + 1])) {
+            out.path = words[from];
+            out.hasPath = true;
+            out.member = *m;
+            out.next = from + 2;
+            return true;
+        }
+        if (looksLikeMember(words[from + 1])) {
+            error = "unknown component type in '" + words[from + 1] + "'";
+            return false;
+        }
+    }
+    if (from < words.size() && looksLikeMember(words[from]))
+        error = "unknown component type in '" + words[from] + "'";
+    else
+        error = "expected [PATH] COMPONENT.MEMBER";
+    return false;
+}
+
+Component* componentOn(World& world, const Target& t, std::string& error) {
+    if (t.hasPath) {
+        GameObject* o = world.find(t.path);
+        if (!o) {
+            error = "no object at path '" + t.path + "'";
+            return nullptr;
+        }
+        Component* c = o->getComponent(*t.member.type);
+        if (!c) error = "object " + t.path + " has no " + t.member.type->name;
+        return c;
+    }
+    Component* found = nullptr;
+    world.visit(true, [&](GameObject& o) {
+        found = o.getComponent(*t.member.type);
+        return found == nullptr;
+    });
+    if (!found) error = "no " + t.member.type->name + " in the loaded scenes";
+    return found;
+}
+
+std::string printField(Component& c, const std::string& field) {
+    if (field == "enabled") return c.enabled() ? "true" : "false";
+    const FieldInfo* f = c.typeInfo().field(field);
+    return f ? f->print(c.typeInfo().self(&c)) : "";
+}
+
+bool hasField(const TypeInfo& type, const std::string& field) { return field == "enabled" || type.field(field); }
+
+bool compareValues(const std::string& actual, const std::string& op, const std::string& expected) {
+    double a = 0, e = 0;
+    const bool numeric = parseNumber(actual, a) && parseNumber(expected, e);
+    if (numeric) {
+        const double tol = 1e-5 * std::max(1.0, std::max(std::abs(a), std::abs(e)));
+        if (op == "==") return std::abs(a - e) <= tol;
+        if (op == "!=") return std::abs(a - e) > tol;
+        if (op == "<") return a < e;
+        if (op == ">") return a > e;
+        if (op == "<=") return a <= e + tol;
+        if (op == ">=") return a >= e - tol;
+    }
+    if (op == "==") return actual == expected;
+    if (op == "!=") return actual != expected;
+    return false;
+}
+
+const char* const kCompare[] = {"==", "!=", "<", ">", "<=", ">="};
+
+std::string vec3Text(const glm::vec3& v) {
+    return formatFloat(v.x) + " " + formatFloat(v.y) + " " + formatFloat(v.z);
+}
+
+}  // namespace
+
+void ScriptPlayer::addCommand(const std::string& name, Extension extension) { extensions()[name] = std::move(extension); }
+
+bool ScriptPlayer::tokenize(const std::string& text, std::vector<std::string>& words, std::string& error) {
+    words.clear();
+    std::string current;
+    bool inWord = false, inQuote = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inQuote) {
+            if (c == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) {
+                current += text[++i];
+            } else if (c == '"') {
+                inQuote = false;
+            } else {
+                current += c;
+            }
+            continue;
+        }
+        if (c == '#') break;
+        if (c == '"') {
+            inQuote = true;
+            inWord = true;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (inWord) words.push_back(current);
+            current.clear();
+            inWord = false;
+        } else {
+            current += c;
+            inWord = true;
+        }
+    }
+    if (inQuote) {
+        error = "unterminated quote";
+        return false;
+    }
+    if (inWord) words.push_back(current);
+    return true;
+}
+
+bool ScriptPlayer::loadFile(const std::string& file, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = file + ": cannot read the script";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return loadText(file, buffer.str(), error);
+}
+
+bool ScriptPlayer::loadText(const std::string& name, const std::string& text, std::string& error) {
+    file_ = name;
+    lines_.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        Line line;
+        line.number = number;
+        std::string why;
+        if (!tokenize(raw, line.words, why)) {
+            error = name + ":" + std::to_string(number) + ": " + why;
+            return false;
+        }
+        if (line.words.empty()) continue;
+        if (!check(line, why)) {
+            error = name + ":" + std::to_string(number) + ": " + why;
+            return false;
+        }
+        lines_.push_back(std::move(line));
+    }
+    return true;
+}
+
+bool ScriptPlayer::check(const Line& line, std::string& error) const {
+    const auto& w = line.words;
+    const std::string& cmd = w[0];
+    const size_t n = w.size() - 1;
+    auto need = [&](bool ok, const std::string& usage) {
+        if (!ok) error = "usage: " + usage;
+        return ok;
+    };
+    double num = 0;
+    long long whole = 0;
+    if (cmd == "wait") return need(n == 1 && parseNumber(w[1], num) && num >= 0, "wait SECONDS");
+    if (cmd == "frames") return need(n == 1 && parseInt(w[1], whole) && whole >= 0, "frames N");
+    if (cmd == "key") {
+        if (!need(n == 2 && (w[1] == "down" || w[1] == "up" || w[1] == "tap"), "key down|up|tap KEY")) return false;
+        if (!parseKey(w[2])) {
+            error = "unknown key '" + w[2] + "'";
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "axis") return need(n == 2 && parseNumber(w[2], num), "axis NAME VALUE");
+    if (cmd == "button") return need(n == 2 && (w[1] == "down" || w[1] == "up" || w[1] == "tap"), "button down|up|tap NAME");
+    if (cmd == "click") return need(n == 1, "click PATH");
+    if (cmd == "touch") return need(n == 2 && parseNumber(w[1], num) && parseNumber(w[2], num), "touch X Y");
+    if (cmd == "release") return need(n == 0, "release");
+    if (cmd == "quit") return need(n == 0, "quit");
+    if (cmd == "scene") return need(n == 1, "scene NAME|INDEX");
+    if (cmd == "screenshot") return need(n == 1, "screenshot FILE");
+    if (cmd == "expect-log") return need(n == 1, "expect-log TEXT");
+    if (cmd == "teleport")
+        return need(n == 4 && parseNumber(w[2], num) && parseNumber(w[3], num) && parseNumber(w[4], num),
+                    "teleport PATH X Y Z");
+    if (cmd == "find") return need(n == 1 && (w[1].rfind("tag:", 0) == 0 || TypeRegistry::instance().find(w[1])),
+                                   "find COMPONENT | find tag:TAG (with a known component type)");
+    if (cmd == "pref") {
+        if (n >= 1 && w[1] == "dump") return need(n == 1, "pref dump");
+        if (n >= 1 && w[1] == "get") return need(n == 2, "pref get KEY");
+        if (n >= 1 && w[1] == "set") {
+            if (!need(n == 4 && (w[2] == "int" || w[2] == "float" || w[2] == "text"), "pref set int|float|text KEY VALUE"))
+                return false;
+            if (w[2] == "int" && (!parseInt(w[4], whole) || whole < INT32_MIN || whole > INT32_MAX)) {
+                error = "pref set int needs a 32-bit whole number";
+                return false;
+            }
+            if (w[2] == "float" && !parseNumber(w[4], num)) {
+                error = "pref set float needs a number";
+                return false;
+            }
+            return true;
+        }
+        return need(false, "pref set|get|dump ...");
+    }
+    if (cmd == "print") {
+        if (n == 1 && !looksLikeMember(w[1])) return true;  // print PATH
+        if (n == 2 && (w[2] == "position" || w[2] == "rotation")) return true;
+        Target t;
+        if (!splitTarget(w, 1, t, error)) return false;
+        if (t.next != w.size()) return need(false, "print [PATH] COMPONENT.FIELD");
+        if (!hasField(*t.member.type, t.member.member)) {
+            error = t.member.type->name + " has no field '" + t.member.member + "'";
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "set") {
+        Target t;
+        if (!splitTarget(w, 1, t, error)) return false;
+        if (t.next + 1 != w.size()) return need(false, "set [PATH] COMPONENT.FIELD VALUE");
+        if (!hasField(*t.member.type, t.member.member)) {
+            error = t.member.type->name + " has no field '" + t.member.member + "'";
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "call") {
+        Target t;
+        if (!splitTarget(w, 1, t, error)) return false;
+        const int args = static_cast<int>(w.size() - t.next);
+        if (!t.member.type->operation(t.member.member, args)) {
+            error = t.member.type->name + " has no operation '" + t.member.member + "' taking " + std::to_string(args) +
+                    " argument(s)";
+            return false;
+        }
+        return true;
+    }
+    if (cmd == "expect") {
+        if (n == 2 && (w[2] == "active" || w[2] == "hidden")) return true;
+        Target t;
+        if (!splitTarget(w, 1, t, error)) return false;
+        if (t.next + 2 != w.size() ||
+            std::find(std::begin(kCompare), std::end(kCompare), w[t.next]) == std::end(kCompare))
+            return need(false, "expect PATH active|hidden | expect [PATH] COMPONENT.FIELD == VALUE");
+        if (!hasField(*t.member.type, t.member.member)) {
+            error = t.member.type->name + " has no field '" + t.member.member + "'";
+            return false;
+        }
+        return true;
+    }
+    if (auto it = extensions().find(cmd); it != extensions().end()) {
+        std::vector<std::string> args(w.begin() + 1, w.end());
+        return !it->second.check || it->second.check(args, error);
+    }
+    error = "unknown command '" + cmd + "'";
+    return false;
+}
+
+bool ScriptPlayer::fail(const Line& line, const std::string& message) {
+    failure_ = file_ + ":" + std::to_string(line.number) + ": " + message;
+    return false;
+}
+
+ScriptPlayer::Status ScriptPlayer::beforeFrame(World& world) {
+    if (!failure_.empty()) return Status::Failed;
+    if (quit_) return Status::Quit;
+    while (framesLeft_ == 0 && secondsLeft_ <= 1e-9 && next_ < lines_.size()) {
+        const Line& line = lines_[next_++];
+        if (!run(world, line)) return Status::Failed;
+        if (quit_) return Status::Quit;
+    }
+    if (framesLeft_ > 0 || secondsLeft_ > 1e-9) return Status::Running;
+    return Status::Finished;
+}
+
+void ScriptPlayer::afterFrame(float seconds) {
+    if (framesLeft_ > 0) --framesLeft_;
+    if (secondsLeft_ > 0) secondsLeft_ -= seconds;
+    if (secondsLeft_ < 1e-9) secondsLeft_ = 0;
+    for (auto& t : taps_) {
+        if (--t.framesLeft > 0) continue;
+        if (t.kind == Tap::Kind::Key) {
+            Input::instance().setKey(static_cast<Key>(t.key), false);
+        } else {
+            Input::instance().setButton(t.name, false);
+        }
+    }
+    std::erase_if(taps_, [](const Tap& t) { return t.framesLeft <= 0; });
+}
+
+bool ScriptPlayer::run(World& world, const Line& line) {
+    const auto& w = line.words;
+    const std::string& cmd = w[0];
+    Input& input = Input::instance();
+    std::string error;
+
+    if (cmd == "wait") {
+        secondsLeft_ = std::strtod(w[1].c_str(), nullptr);
+        return true;
+    }
+    if (cmd == "frames") {
+        framesLeft_ = static_cast<int>(std::strtoll(w[1].c_str(), nullptr, 10));
+        return true;
+    }
+    if (cmd == "key") {
+        const Key key = *parseKey(w[2]);
+        input.setKey(key, w[1] != "up");
+        if (w[1] == "tap") taps_.push_back({Tap::Kind::Key, static_cast<int>(key), "", 1});
+        return true;
+    }
+    if (cmd == "axis") {
+        input.setAxis(w[1], static_cast<float>(std::strtod(w[2].c_str(), nullptr)));
+        return true;
+    }
+    if (cmd == "button") {
+        input.setButton(w[2], w[1] != "up");
+        if (w[1] == "tap") taps_.push_back({Tap::Kind::Button, 0, w[2], 1});
+        return true;
+    }
+    if (cmd == "touch") {
+        const glm::vec2 p(std::strtod(w[1].c_str(), nullptr), std::strtod(w[2].c_str(), nullptr));
+        input.touchDown(0, p);
+        input.setPointer(p, true);
+        return true;
+    }
+    if (cmd == "release") {
+        input.touchUp(0);
+        input.setPointer(Input::pointerPosition(), false);
+        return true;
+    }
+    if (cmd == "click") {
+        GameObject* o = world.find(w[1]);
+        if (!o) return fail(line, "click: no object at path '" + w[1] + "'");
+        Button* b = o->getComponent<Button>();
+        if (!b) return fail(line, "click: " + w[1] + " is not a button");
+        if (!o->activeInHierarchy()) return fail(line, "click: button " + w[1] + " is hidden");
+        if (!b->acceptsInput()) return fail(line, "click: button " + w[1] + " is not interactable");
+        b->click();
+        return true;
+    }
+    if (cmd == "call") {
+        Target t;
+        splitTarget(w, 1, t, error);
+        Component* c = componentOn(world, t, error);
+        if (!c) return fail(line, "call: " + error);
+        const int args = static_cast<int>(w.size() - t.next);
+        const OperationInfo* op = t.member.type->operation(t.member.member, args);
+        std::vector<Json> values;
+        for (size_t i = t.next; i < w.size(); ++i)
+            values.push_back(textToJson(op->parameterTypes[i - t.next], w[i]));
+        std::vector<std::string> errors;
+        LoadContext ctx;
+        ctx.file = file_ + ":" + std::to_string(line.number);
+        ctx.where = t.member.type->name + "." + t.member.member;
+        ctx.errors = &errors;
+        ctx.resolveNowIn = &world;
+        if (!op->invoke(*c, values, ctx)) return fail(line, "call: " + (errors.empty() ? "failed" : errors.front()));
+        return true;
+    }
+    if (cmd == "print") {
+        if (w.size() == 2 && !looksLikeMember(w[1])) {
+            GameObject* o = world.find(w[1]);
+            if (!o) return fail(line, "print: no object at path '" + w[1] + "'");
+            log::info(w[1] + " active=" + (o->activeInHierarchy() ? "1" : "0"));
+            return true;
+        }
+        if (w.size() == 3 && (w[2] == "position" || w[2] == "rotation")) {
+            GameObject* o = world.find(w[1]);
+            if (!o) return fail(line, "print: no object at path '" + w[1] + "'");
+            const glm::vec3 v = w[2] == "position" ? o->transform().position() : o->transform().eulerAngles();
+            log::info(w[1] + " " + w[2] + " = " + vec3Text(v));
+            return true;
+        }
+        Target t;
+        splitTarget(w, 1, t, error);
+        Component* c = componentOn(world, t, error);
+        if (!c) return fail(line, "print: " + error);
+        log::info(t.member.type->name + "." + t.member.member + " = " + printField(*c, t.member.member));
+        return true;
+    }
+    if (cmd == "find") {
+        if (w[1].rfind("tag:", 0) == 0) {
+            for (GameObject* o : world.findAllWithTag(w[1].substr(4), true)) log::info("found " + o->path());
+        } else {
+            const TypeInfo* type = TypeRegistry::instance().find(w[1]);
+            world.visit(true, [&](GameObject& o) {
+                if (o.getComponent(*type)) log::info("found " + o.path());
+                return true;
+            });
+        }
+        return true;
+    }
+    if (cmd == "set") {
+        Target t;
+        splitTarget(w, 1, t, error);
+        Component* c = componentOn(world, t, error);
+        if (!c) return fail(line, "set: " + error);
+        const std::string& value = w[t.next];
+        if (t.member.member == "enabled") {
+            if (value != "true" && value != "false" && value != "1" && value != "0")
+                return fail(line, "set: enabled takes true or false");
+            c->setEnabled(value == "true" || value == "1");
+            return true;
+        }
+        const FieldInfo* f = t.member.type->field(t.member.member);
+        std::vector<std::string> errors;
+        LoadContext ctx;
+        ctx.file = file_ + ":" + std::to_string(line.number);
+        ctx.objectPath = c->gameObject().path();
+        ctx.where = t.member.type->name + "." + t.member.member;
+        ctx.errors = &errors;
+        ctx.resolveNowIn = &world;
+        if (!f->load(t.member.type->self(c), textToJson(f->typeName, value), ctx) || !errors.empty())
+            return fail(line, "set: " + (errors.empty() ? std::string("bad value") : errors.front()));
+        return true;
+    }
+    if (cmd == "teleport") {
+        GameObject* o = world.find(w[1]);
+        if (!o) return fail(line, "teleport: no object at path '" + w[1] + "'");
+        o->transform().setPosition({std::strtof(w[2].c_str(), nullptr), std::strtof(w[3].c_str(), nullptr),
+                                    std::strtof(w[4].c_str(), nullptr)});
+        return true;
+    }
+    if (cmd == "pref") {
+        PrefStore* store = PrefStore::current();
+        if (!store) return fail(line, "pref: no preference store");
+        if (w[1] == "dump") {
+            for (const auto& e : store->entries()) {
+                std::string v = e.kind == PrefStore::Entry::Kind::Int     ? std::to_string(e.i)
+                                : e.kind == PrefStore::Entry::Kind::Float ? formatFloat(e.f)
+                                                                          : e.text;
+                log::info("pref " + e.key + " = " + v);
+            }
+        } else if (w[1] == "get") {
+            const auto entries = store->entries();
+            auto it = std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e.key == w[2]; });
+            if (it == entries.end()) {
+                log::info("pref " + w[2] + " absent");
+            } else {
+                std::string v = it->kind == PrefStore::Entry::Kind::Int     ? std::to_string(it->i)
+                                : it->kind == PrefStore::Entry::Kind::Float ? formatFloat(it->f)
+                                                                            : it->text;
+                log::info("pref " + w[2] + " = " + v);
+            }
+        } else {
+            if (w[2] == "int") store->setInt(w[3], static_cast<int>(std::strtoll(w[4].c_str(), nullptr, 10)));
+            if (w[2] == "float") store->setFloat(w[3], std::strtof(w[4].c_str(), nullptr));
+            if (w[2] == "text") store->setString(w[3], w[4]);
+        }
+        return true;
+    }
+    if (cmd == "expect-log") {
+        const auto lines = log::capturedSince(logCursor_);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].text.find(w[1]) != std::string::npos) {
+                logCursor_ += i + 1;
+                return true;
+            }
+        }
+        return fail(line, "expected a log line containing \"" + w[1] + "\"");
+    }
+    if (cmd == "expect") {
+        if (w.size() == 3 && (w[2] == "active" || w[2] == "hidden")) {
+            GameObject* o = world.find(w[1]);
+            if (!o) return fail(line, "expect: no object at path '" + w[1] + "'");
+            const bool want = w[2] == "active";
+            if (o->activeInHierarchy() != want)
+                return fail(line, "expected " + w[1] + " " + w[2] + ", it is " + (want ? "hidden" : "active"));
+            return true;
+        }
+        Target t;
+        splitTarget(w, 1, t, error);
+        Component* c = componentOn(world, t, error);
+        if (!c) return fail(line, "expect: " + error);
+        const std::string actual = printField(*c, t.member.member);
+        const std::string& op = w[t.next];
+        const std::string& expected = w[t.next + 1];
+        if (!compareValues(actual, op, expected))
+            return fail(line, "expected " + t.member.type->name + "." + t.member.member + " " + op + " " + expected +
+                                  ", it is " + actual);
+        return true;
+    }
+    if (cmd == "scene") {
+        world.scenes().loadNow(w[1]);  // a failed load is logged and leaves the scene running
+        return true;
+    }
+    if (cmd == "screenshot") {
+        if (!screenshot) {
+            log::warn("screenshot " + w[1] + " skipped: nothing is rendered in this run");
+            return true;
+        }
+        if (!screenshot(w[1], error)) return fail(line, "screenshot: " + error);
+        return true;
+    }
+    if (cmd == "quit") {
+        quit_ = true;
+        return true;
+    }
+    if (auto it = extensions().find(cmd); it != extensions().end()) {
+        std::vector<std::string> args(w.begin() + 1, w.end());
+        std::string message;
+        if (!it->second.run(world, args, message)) return fail(line, message);
+        return true;
+    }
+    return fail(line, "unknown command '" + cmd + "'");
+}
+
+}  // namespace engine

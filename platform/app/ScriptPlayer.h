@@ -1,0 +1,90 @@
+// platform/app/ScriptPlayer.h — plays a script of inputs and commands against the running game.
+//
+// One command a line; `#` starts a comment; words are separated by spaces, a word with spaces
+// goes in double quotes (\" and \\ inside). The whole script is checked before it runs: an
+// unknown command, a malformed line, an unknown component type, operation or field is a bad
+// line (exit 2, "FILE:LINE: ..."). A failed expectation stops the run with exit 1.
+//   wait SECONDS            let frames pass for this much unscaled frame time
+//   frames N                let N frames pass
+//   key down|up|tap KEY     tap = down now, up after the next frame
+//   axis NAME VALUE         held until changed
+//   button down|up|tap NAME
+//   click PATH              press and release a button; fails if it takes no input
+//   touch X Y / release     screen positions
+//   call [PATH] COMPONENT.OPERATION [ARG...]
+//   print PATH | print [PATH] COMPONENT.FIELD | print PATH position|rotation
+//   find COMPONENT | find tag:TAG
+//   set [PATH] COMPONENT.FIELD VALUE
+//   teleport PATH X Y Z
+//   pref set int|float|text KEY VALUE | pref get KEY | pref dump
+//   expect-log TEXT         a log line containing TEXT since the previous expect-log
+//   expect PATH active|hidden | expect [PATH] COMPONENT.FIELD == VALUE  (also != < > <= >=)
+//   scene NAME|INDEX        load a scene now
+//   screenshot FILE         when rendering
+//   quit
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+class ScriptPlayer {
+public:
+    struct Line {
+        int number = 0;
+        std::vector<std::string> words;
+    };
+    enum class Status { Running, Finished, Failed, Quit };
+
+    // Splits a line into words; false with a reason for an unterminated quote.
+    static bool tokenize(const std::string& text, std::vector<std::string>& words, std::string& error);
+
+    bool loadFile(const std::string& file, std::string& error);
+    bool loadText(const std::string& name, const std::string& text, std::string& error);
+
+    // Runs commands until the script waits for frames or ends.
+    Status beforeFrame(World& world);
+    // Counts down waits and releases tapped keys after a frame of `seconds`.
+    void afterFrame(float seconds);
+
+    const std::string& failure() const { return failure_; }
+
+    // Renders a PNG; set by the presenter when it can draw.
+    std::function<bool(const std::string& file, std::string& error)> screenshot;
+
+    // Commands added by facilities: `check` validates the words (after the command name) at
+    // load time, `run` executes them and returns false with a message on failure.
+    struct Extension {
+        std::function<bool(const std::vector<std::string>& args, std::string& error)> check;
+        std::function<bool(World& world, const std::vector<std::string>& args, std::string& message)> run;
+    };
+    static void addCommand(const std::string& name, Extension extension);
+
+private:
+    bool check(const Line& line, std::string& error) const;
+    bool run(World& world, const Line& line);
+    bool fail(const Line& line, const std::string& message);
+
+    std::string file_;
+    std::vector<Line> lines_;
+    size_t next_ = 0;
+    int framesLeft_ = 0;
+    double secondsLeft_ = 0.0;
+    size_t logCursor_ = 0;
+    std::string failure_;
+    bool quit_ = false;
+    struct Tap {
+        enum class Kind { Key, Button } kind;
+        int key = 0;
+        std::string name;
+        int framesLeft = 1;
+    };
+    std::vector<Tap> taps_;
+};
+
+}  // namespace engine

@@ -1,0 +1,280 @@
+#include "platform/core/SceneLoader.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+
+namespace engine {
+namespace {
+constexpr int kMaxDepth = 64;  // deeper hierarchies are taken as a broken file
+const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position", "rotation",
+                                   "scale",    "template", "components", "children", "overrides"};
+}  // namespace
+
+SceneLoader::SceneLoader(World& world, std::string file, const nlohmann::json& templates)
+    : world_(world), file_(std::move(file)), templates_(templates) {}
+
+void SceneLoader::error(const std::string& path, const std::string& message) {
+    errors_.push_back(file_ + ": " + (path.empty() ? std::string("(scene)") : path) + ": " + message);
+}
+
+std::vector<std::shared_ptr<GameObject>> SceneLoader::buildObjects(const nlohmann::json& objects) {
+    std::vector<std::shared_ptr<GameObject>> roots;
+    if (!objects.is_array()) {
+        error("", "\"objects\" must be an array");
+        return roots;
+    }
+    for (const auto& desc : objects) {
+        if (auto o = buildObject(desc, "", nullptr, 0)) roots.push_back(std::move(o));
+    }
+    return roots;
+}
+
+std::shared_ptr<GameObject> SceneLoader::buildTemplate(const std::string& templateName) {
+    nlohmann::json desc = {{"template", templateName}};
+    return buildObject(desc, "", nullptr, 0);
+}
+
+std::shared_ptr<GameObject> SceneLoader::buildObject(const nlohmann::json& desc, const std::string& parentPath,
+                                                     GameObject* templateRoot, int depth) {
+    if (!desc.is_object()) {
+        error(parentPath, "an object description must be a JSON object");
+        return nullptr;
+    }
+    if (depth > kMaxDepth) {
+        error(parentPath, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return nullptr;
+    }
+    auto object = std::make_shared<GameObject>();
+    object->world_ = &world_;
+    std::string name = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : "";
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+
+    if (desc.contains("template")) {
+        if (!desc["template"].is_string()) {
+            error(path, "\"template\" must be a template name");
+            return nullptr;
+        }
+        const std::string templateName = desc["template"].get<std::string>();
+        if (!templates_.is_object() || !templates_.contains(templateName)) {
+            error(path, "unknown template '" + templateName + "'");
+            return nullptr;
+        }
+        if (std::find(templateStack_.begin(), templateStack_.end(), templateName) != templateStack_.end()) {
+            error(path, "template '" + templateName + "' contains itself");
+            return nullptr;
+        }
+        const nlohmann::json& tdesc = templates_[templateName];
+        if (!tdesc.is_object()) {
+            error(path, "template '" + templateName + "' is not an object description");
+            return nullptr;
+        }
+        if (tdesc.contains("template")) {
+            error(path, "template '" + templateName + "' may not itself start from a template");
+            return nullptr;
+        }
+        if (name.empty() && tdesc.contains("name") && tdesc["name"].is_string()) {
+            name = tdesc["name"].get<std::string>();
+            path = parentPath.empty() ? name : parentPath + "/" + name;
+        }
+        templateStack_.push_back(templateName);
+        const bool ok = applyObject(*object, tdesc, path, object.get(), depth);
+        templateStack_.pop_back();
+        if (!ok) return nullptr;
+        templateRoot = object.get();  // "./" in the copy's own settings means the copy
+    }
+    if (name.empty()) {
+        error(path, "object without a name");
+        return nullptr;
+    }
+    if (!applyObject(*object, desc, path, templateRoot, depth)) return nullptr;
+    object->name = name;
+    return object;
+}
+
+bool SceneLoader::applyObject(GameObject& object, const nlohmann::json& desc, const std::string& path,
+                              GameObject* templateRoot, int depth) {
+    const size_t errorsBefore = errors_.size();
+    for (auto it = desc.begin(); it != desc.end(); ++it) {
+        if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key()) == std::end(kObjectKeys))
+            error(path, "unknown key '" + it.key() + "'");
+    }
+    LoadContext ctx;
+    ctx.file = file_;
+    ctx.objectPath = path;
+    ctx.errors = &errors_;
+    ctx.relativeRoot = templateRoot;
+    ctx.pending = &pendingRefs_;
+    if (desc.contains("name") && !desc["name"].is_string()) error(path, "\"name\" must be a text");
+    if (desc.contains("name") && desc["name"].is_string()) {
+        const std::string n = desc["name"].get<std::string>();
+        if (n.find('/') != std::string::npos) error(path, "object names may not contain '/'");
+        object.name = n;
+    }
+    if (desc.contains("tag")) {
+        ctx.where = "tag";
+        FieldTraits<std::string>::load(object.tag, desc["tag"], ctx);
+    }
+    if (desc.contains("layer")) {
+        ctx.where = "layer";
+        int layer = 0;
+        if (FieldTraits<int>::load(layer, desc["layer"], ctx)) {
+            if (layer < 0 || layer > 31) {
+                error(path, "layer must be 0..31");
+            } else {
+                object.layer = layer;
+            }
+        }
+    }
+    if (desc.contains("active")) {
+        ctx.where = "active";
+        FieldTraits<bool>::load(object.activeSelf_, desc["active"], ctx);
+    }
+    Transform& t = object.transform();
+    if (desc.contains("position")) {
+        ctx.where = "position";
+        FieldTraits<glm::vec3>::load(t.localPosition, desc["position"], ctx);
+    }
+    if (desc.contains("rotation")) {
+        ctx.where = "rotation";
+        glm::vec3 euler{0.0f};
+        if (FieldTraits<glm::vec3>::load(euler, desc["rotation"], ctx)) t.localRotation = fromEuler(euler);
+    }
+    if (desc.contains("scale")) {
+        ctx.where = "scale";
+        FieldTraits<glm::vec3>::load(t.localScale, desc["scale"], ctx);
+    }
+    if (desc.contains("components")) applyComponents(object, desc["components"], path, templateRoot);
+    if (desc.contains("children")) {
+        const auto& children = desc["children"];
+        if (!children.is_array()) {
+            error(path, "\"children\" must be an array");
+        } else {
+            for (const auto& childDesc : children) {
+                if (auto child = buildObject(childDesc, path, templateRoot, depth + 1))
+                    object.attachChild(std::move(child), object.childCount());
+            }
+        }
+    }
+    if (desc.contains("overrides")) {
+        const auto& overrides = desc["overrides"];
+        if (!overrides.is_object()) {
+            error(path, "\"overrides\" must map child paths to changes");
+        } else {
+            for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+                GameObject* target = object.find(it.key());
+                if (!target || it.key().empty()) {
+                    error(path, "override of missing child '" + it.key() + "'");
+                    continue;
+                }
+                if (!it.value().is_object() || it.value().contains("template") || it.value().contains("overrides")) {
+                    error(path + "/" + it.key(), "an override is a partial object without template or overrides");
+                    continue;
+                }
+                applyObject(*target, it.value(), path + "/" + it.key(), templateRoot, depth + 1);
+            }
+        }
+    }
+    return errors_.size() == errorsBefore;
+}
+
+bool SceneLoader::applyComponents(GameObject& object, const nlohmann::json& list, const std::string& path,
+                                  GameObject* templateRoot) {
+    if (!list.is_array()) {
+        error(path, "\"components\" must be an array");
+        return false;
+    }
+    std::map<std::string, int> seen;  // n-th entry of a type merges into the n-th such component
+    for (const auto& entry : list) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            error(path, "a component needs a \"type\"");
+            continue;
+        }
+        const std::string typeName = entry["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::instance().find(typeName);
+        if (!type) {
+            error(path, "unknown component type '" + typeName + "'");
+            continue;
+        }
+        const int nth = seen[typeName]++;
+        Component* component = nullptr;
+        int count = 0;
+        for (auto& c : object.components_) {
+            if (c->type_ == type && count++ == nth) {
+                component = c.get();
+                break;
+            }
+        }
+        if (!component) {
+            if (!type->create) {
+                error(path, typeName + " cannot be added to an object");
+                continue;
+            }
+            std::shared_ptr<Component> made = type->create();
+            made->object_ = &object;
+            made->type_ = type;
+            object.components_.push_back(made);
+            component = made.get();
+        }
+        LoadContext ctx;
+        ctx.file = file_;
+        ctx.objectPath = path;
+        ctx.errors = &errors_;
+        ctx.relativeRoot = templateRoot;
+        ctx.pending = &pendingRefs_;
+        void* self = type->self(component);
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            if (it.key() == "type") continue;
+            ctx.where = typeName + "." + it.key();
+            if (it.key() == "enabled") {
+                FieldTraits<bool>::load(component->enabled_, it.value(), ctx);
+                continue;
+            }
+            const FieldInfo* f = type->field(it.key());
+            if (!f) {
+                ctx.fail("unknown field");
+                continue;
+            }
+            f->load(self, it.value(), ctx);
+        }
+    }
+    return true;
+}
+
+bool SceneLoader::resolveReferences(const std::vector<std::shared_ptr<GameObject>>& roots) {
+    for (auto& p : pendingRefs_) {
+        std::string error;
+        GameObject* object = nullptr;
+        if (p.path == "." || p.path.rfind("./", 0) == 0) {
+            if (!p.relativeRoot) {
+                error = "relative path '" + p.path + "' used outside a template";
+            } else {
+                object = p.relativeRoot->find(p.path == "." ? std::string_view() : std::string_view(p.path).substr(2));
+                if (!object) error = "no object at '" + p.path + "' in this template copy";
+            }
+        } else {
+            std::string_view rest = p.path;
+            while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+            const size_t slash = rest.find('/');
+            const std::string_view first = rest.substr(0, slash);
+            const std::string_view below = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+            for (const auto& r : roots) {
+                if (r->name == first) {
+                    object = r->find(below);
+                    if (object) break;
+                }
+            }
+            // Spawned templates may point at objects of the running scene.
+            if (!object && resolveAgainstWorld_) object = world_.find(p.path);
+            if (!object) error = "no object at path '" + p.path + "'";
+        }
+        if (object && !p.assign(*object, error)) object = nullptr;
+        if (!object) errors_.push_back(p.place + ": " + error);
+    }
+    pendingRefs_.clear();
+    return errors_.empty();
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// platform/core/SceneLoader.h — builds scene objects from their JSON description.
+//
+// A scene document:
+//   { "scene": "Sandbox",
+//     "include": ["templates/vehicles.json"],          files whose "templates" join this scene's
+//     "templates": { "Coin": OBJECT, ... },
+//     "objects": [ OBJECT, ... ] }
+// An OBJECT:
+//   { "name": "Director", "tag": "Untagged", "layer": 0, "active": true,
+//     "position": [x, y, z], "rotation": [pitch, yaw, roll], "scale": [x, y, z],   (local)
+//     "template": "Coin",                      start from a template, then apply what follows
+//     "components": [ { "type": "GameManager", "enabled": true, "FIELD": VALUE, ... } ],
+//     "children": [ OBJECT, ... ],
+//     "overrides": { "Child/Path": PARTIAL OBJECT } }      (template copies: change a child)
+// Field values: numbers, true/false, texts, [x, y, z], arrays, enumeration names, asset names,
+// and references: an object path from the scene root ("HUD/Pause"), a path inside the current
+// template copy ("./Body/Door", "." for its root), or null. A reference to a component names
+// the object that carries it.
+// Every error names the file, the object path and the field; nothing half-built survives.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Reflect.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class World;
+
+class SceneLoader {
+public:
+    // `templates` maps template names to OBJECT descriptions.
+    SceneLoader(World& world, std::string file, const nlohmann::json& templates);
+
+    // Builds detached, inactive object trees; references resolve once all are built.
+    std::vector<std::shared_ptr<GameObject>> buildObjects(const nlohmann::json& objects);
+    std::shared_ptr<GameObject> buildTemplate(const std::string& templateName);
+    bool resolveReferences(const std::vector<std::shared_ptr<GameObject>>& roots);
+
+    // Spawned templates may point at objects of the running scene; a scene being built may not.
+    void setResolveAgainstWorld(bool on) { resolveAgainstWorld_ = on; }
+
+    const std::vector<std::string>& errors() const { return errors_; }
+    bool ok() const { return errors_.empty(); }
+
+private:
+    std::shared_ptr<GameObject> buildObject(const nlohmann::json& desc, const std::string& parentPath,
+                                            GameObject* templateRoot, int depth);
+    bool applyObject(GameObject& object, const nlohmann::json& desc, const std::string& path,
+                     GameObject* templateRoot, int depth);
+    bool applyComponents(GameObject& object, const nlohmann::json& list, const std::string& path,
+                         GameObject* templateRoot);
+    void error(const std::string& path, const std::string& message);
+
+    World& world_;
+    std::string file_;
+    const nlohmann::json& templates_;
+    std::vector<std::string> errors_;
+    std::vector<std::string> templateStack_;
+    std::vector<LoadContext::Pending> pendingRefs_;
+    bool resolveAgainstWorld_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,331 @@
+#include "platform/core/SceneManager.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
+
+namespace engine {
+namespace {
+
+// Scene and include names come from data and the command line: keep them inside content/.
+bool isSafeRelative(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    std::filesystem::path p(name);
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+bool isSafeSceneName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name != "." && name != "..";
+}
+
+std::optional<nlohmann::json> parseFile(const std::filesystem::path& path, std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(path.string() + ": cannot read the file");
+        return std::nullopt;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // Report a line and column rather than a byte offset.
+        size_t line = 1, column = 1;
+        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        if (auto colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
+        errors.push_back(path.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                         ": syntax error: " + what);
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+SceneManager::SceneManager(World& world) : world_(world) {}
+SceneManager::~SceneManager() = default;
+
+bool SceneManager::setContentRoot(const std::filesystem::path& root, std::string* error) {
+    contentRoot_ = root;
+    buildList_.clear();
+    std::vector<std::string> errors;
+    const auto listFile = root / "build.json";
+    auto doc = parseFile(listFile, errors);
+    if (doc && (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array())) {
+        errors.push_back(listFile.string() + ": expected {\"scenes\": [names]}");
+        doc.reset();
+    }
+    if (doc) {
+        for (const auto& s : (*doc)["scenes"]) {
+            if (!s.is_string() || !isSafeSceneName(s.get<std::string>())) {
+                errors.push_back(listFile.string() + ": scene names must be plain names");
+                buildList_.clear();
+                break;
+            }
+            buildList_.push_back(s.get<std::string>());
+        }
+    }
+    if (!errors.empty()) {
+        for (const auto& e : errors) log::error(e);
+        if (error) *error = errors.front();
+        return false;
+    }
+    return true;
+}
+
+int SceneManager::buildIndexOf(const std::string& name) const {
+    for (size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::optional<std::string> SceneManager::resolveName(const std::string& nameOrIndex, std::string& error) const {
+    if (!nameOrIndex.empty() && std::all_of(nameOrIndex.begin(), nameOrIndex.end(), ::isdigit)) {
+        const long index = nameOrIndex.size() > 6 ? -1 : std::stol(nameOrIndex);
+        if (index < 0 || index >= static_cast<long>(buildList_.size())) {
+            error = "no scene with build index " + nameOrIndex + " (the build list has " +
+                    std::to_string(buildList_.size()) + ")";
+            return std::nullopt;
+        }
+        return buildList_[static_cast<size_t>(index)];
+    }
+    if (!isSafeSceneName(nameOrIndex)) {
+        error = "'" + nameOrIndex + "' is not a scene name";
+        return std::nullopt;
+    }
+    return nameOrIndex;
+}
+
+std::optional<nlohmann::json> SceneManager::read(const std::string& name, std::string& file,
+                                                 std::vector<std::string>& errors) {
+    if (!isSafeSceneName(name)) {
+        errors.push_back("'" + name + "' is not a scene name");
+        return std::nullopt;
+    }
+    const auto path = contentRoot_ / "scenes" / (name + ".json");
+    file = path.string();
+    if (!std::filesystem::exists(path)) {
+        errors.push_back("scene '" + name + "' does not exist (no " + path.string() + ")");
+        return std::nullopt;
+    }
+    return parseFile(path, errors);
+}
+
+bool SceneManager::gatherTemplates(const nlohmann::json& doc, const std::string& file, nlohmann::json& out,
+                                   std::vector<std::string>& errors, int depth) {
+    if (depth > 8) {
+        errors.push_back(file + ": includes nested too deeply (an include cycle?)");
+        return false;
+    }
+    if (doc.contains("include")) {
+        if (!doc["include"].is_array()) {
+            errors.push_back(file + ": \"include\" must be a list of files");
+            return false;
+        }
+        for (const auto& inc : doc["include"]) {
+            if (!inc.is_string() || !isSafeRelative(inc.get<std::string>())) {
+                errors.push_back(file + ": include entries must be paths inside content/");
+                return false;
+            }
+            auto sub = parseFile(contentRoot_ / inc.get<std::string>(), errors);
+            if (!sub) return false;
+            if (!sub->is_object()) {
+                errors.push_back((contentRoot_ / inc.get<std::string>()).string() + ": expected an object");
+                return false;
+            }
+            if (!gatherTemplates(*sub, (contentRoot_ / inc.get<std::string>()).string(), out, errors, depth + 1))
+                return false;
+        }
+    }
+    if (doc.contains("templates")) {
+        if (!doc["templates"].is_object()) {
+            errors.push_back(file + ": \"templates\" must map names to objects");
+            return false;
+        }
+        for (auto it = doc["templates"].begin(); it != doc["templates"].end(); ++it) out[it.key()] = it.value();
+    }
+    return true;
+}
+
+std::unique_ptr<Scene> SceneManager::buildWith(const std::string& name, const std::string& file,
+                                               const nlohmann::json& doc, const nlohmann::json& templates,
+                                               std::vector<std::string>& errors) {
+    SceneLoader loader(world_, file, templates);
+    auto roots = loader.buildObjects(doc["objects"]);
+    if (loader.ok()) loader.resolveReferences(roots);
+    if (!loader.ok()) {
+        errors.insert(errors.end(), loader.errors().begin(), loader.errors().end());
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>();
+    scene->name = name;
+    scene->file = file;
+    scene->buildIndex = buildIndexOf(name);
+    scene->roots = std::move(roots);
+    return scene;
+}
+
+std::unique_ptr<Scene> SceneManager::build(const std::string& name, const std::string& file,
+                                           const nlohmann::json& doc, std::vector<std::string>& errors) {
+    if (!doc.is_object()) {
+        errors.push_back(file + ": a scene file is a JSON object");
+        return nullptr;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() != "scene" && it.key() != "include" && it.key() != "templates" && it.key() != "objects") {
+            errors.push_back(file + ": unknown key '" + it.key() + "'");
+            return nullptr;
+        }
+    }
+    if (!doc.contains("objects")) {
+        errors.push_back(file + ": the scene has no \"objects\"");
+        return nullptr;
+    }
+    nlohmann::json templates = nlohmann::json::object();
+    if (!gatherTemplates(doc, file, templates, errors, 0)) return nullptr;
+    auto scene = buildWith(name, file, doc, templates, errors);
+    if (scene) templates_ = std::move(templates);
+    return scene;
+}
+
+bool SceneManager::loadNow(const std::string& nameOrIndex, std::string* error) {
+    std::string why;
+    auto name = resolveName(nameOrIndex, why);
+    std::vector<std::string> errors;
+    if (!name) errors.push_back(why);
+    std::string file;
+    std::optional<nlohmann::json> doc;
+    if (name) doc = read(*name, file, errors);
+    std::unique_ptr<Scene> scene;
+    if (doc) scene = build(*name, file, *doc, errors);
+    if (!scene) {
+        if (errors.empty()) errors.push_back("scene '" + nameOrIndex + "' did not load");
+        for (const auto& e : errors) log::error(e);
+        log::error("scene '" + nameOrIndex + "' not loaded; the running scene stays");
+        if (error) *error = errors.front();
+        return false;
+    }
+    activeTemplates_ = templates_;
+    world_.replaceScene(std::move(scene));
+    return true;
+}
+
+void SceneManager::loadScene(int buildIndex) { pendingSync_ = std::to_string(buildIndex < 0 ? 999999 : buildIndex); }
+
+void SceneManager::loadScene(const std::string& name) { pendingSync_ = name; }
+
+std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(const std::string& name) {
+    for (auto& pending : asyncLoads_)
+        if (pending->sceneName_ == name && !pending->done_) return pending;
+    auto load = std::make_shared<AsyncLoad>();
+    load->sceneName_ = name;
+    load->requestedFrame_ = world_.clock().frame;
+    asyncLoads_.push_back(load);
+    return load;
+}
+
+void SceneManager::fail(AsyncLoad& load, const std::string& message) {
+    log::error(message);
+    log::error("scene '" + load.sceneName_ + "' not loaded; the running scene stays");
+    load.failed_ = true;
+    load.done_ = true;
+    load.built_.reset();
+}
+
+void SceneManager::advance(AsyncLoad& load) {
+    std::vector<std::string> errors;
+    switch (load.stage_) {
+        case 0: {  // read and parse
+            std::string why;
+            auto name = resolveName(load.sceneName_, why);
+            if (!name) return fail(load, why);
+            auto doc = read(*name, load.file_, errors);
+            if (!doc) return fail(load, errors.front());
+            load.document_ = std::move(*doc);
+            load.progress_ = 0.3f;
+            break;
+        }
+        case 1: {  // build the objects (dormant until activation)
+            load.built_ = build(load.sceneName_, load.file_, load.document_, errors);
+            if (!load.built_) {
+                for (size_t i = 1; i < errors.size(); ++i) log::error(errors[i]);
+                return fail(load, errors.empty() ? "scene did not build" : errors.front());
+            }
+            load.templates_ = templates_;
+            load.document_ = nlohmann::json();
+            load.progress_ = 0.6f;
+            break;
+        }
+        case 2:
+            load.progress_ = 0.9f;
+            break;
+        default:  // activation: the new scene replaces the running one
+            activeTemplates_ = std::move(load.templates_);
+            world_.replaceScene(std::move(load.built_));
+            load.progress_ = 1.0f;
+            load.done_ = true;
+            break;
+    }
+    ++load.stage_;
+}
+
+void SceneManager::endOfFrame() {
+    if (pendingSync_) {
+        const std::string target = *pendingSync_;
+        pendingSync_.reset();
+        loadNow(target);
+    }
+    while (!asyncLoads_.empty() && asyncLoads_.front()->done_) asyncLoads_.pop_front();
+    if (!asyncLoads_.empty()) {
+        auto load = asyncLoads_.front();
+        if (load->requestedFrame_ < world_.clock().frame || load->stage_ > 0) advance(*load);
+        if (load->done_) asyncLoads_.pop_front();
+    }
+}
+
+int SceneManager::activeBuildIndex() const { return world_.activeScene() ? world_.activeScene()->buildIndex : -1; }
+
+std::string SceneManager::activeSceneName() const { return world_.activeScene() ? world_.activeScene()->name : ""; }
+
+const nlohmann::json* SceneManager::findTemplate(const std::string& name) const {
+    if (!activeTemplates_.is_object() || !activeTemplates_.contains(name)) return nullptr;
+    return &activeTemplates_[name];
+}
+
+GameObject* SceneManager::spawnTemplate(const std::string& name, const glm::vec3& position, const glm::quat& rotation) {
+    if (!findTemplate(name)) {
+        log::error("no template '" + name + "' in scene " + activeSceneName());
+        return nullptr;
+    }
+    SceneLoader loader(world_, "template " + name, activeTemplates_);
+    loader.setResolveAgainstWorld(true);
+    auto object = loader.buildTemplate(name);
+    if (object && loader.ok()) loader.resolveReferences({object});
+    if (!object || !loader.ok()) {
+        for (const auto& e : loader.errors()) log::error(e);
+        return nullptr;
+    }
+    object->transform().localPosition = position;
+    object->transform().localRotation = rotation;
+    GameObject* raw = object.get();
+    world_.adoptRoot(std::move(object));
+    return raw;
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+namespace {
+const char* const kKeyNames[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                 "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
+                                 "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                 "space", "left_shift", "escape", "enter", "left", "right", "up", "down", "f1", "tab"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
+}  // namespace
+
+std::optional<Key> parseKey(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (size_t i = 0; i < std::size(kKeyNames); ++i)
+        if (lower == kKeyNames[i]) return static_cast<Key>(i);
+    return std::nullopt;
+}
+
+const char* keyName(Key key) { return kKeyNames[static_cast<size_t>(key)]; }
+
+Input& Input::instance() {
+    static Input input;
+    return input;
+}
+
+bool Input::getKey(Key key) { return instance().frame_.keys[static_cast<size_t>(key)]; }
+bool Input::getKeyDown(Key key) {
+    const size_t k = static_cast<size_t>(key);
+    return instance().frame_.keys[k] && !instance().previous_.keys[k];
+}
+bool Input::getKeyUp(Key key) {
+    const size_t k = static_cast<size_t>(key);
+    return !instance().frame_.keys[k] && instance().previous_.keys[k];
+}
+
+bool Input::buttonIn(const Snapshot& s, std::string_view name) const {
+    if (name == "Jump" && s.keys[static_cast<size_t>(Key::Space)]) return true;
+    auto it = s.buttons.find(name);
+    return it != s.buttons.end() && it->second;
+}
+
+bool Input::getButton(std::string_view name) { return instance().buttonIn(instance().frame_, name); }
+bool Input::getButtonDown(std::string_view name) {
+    return instance().buttonIn(instance().frame_, name) && !instance().buttonIn(instance().previous_, name);
+}
+
+float Input::getAxis(std::string_view name) {
+    Input& in = instance();
+    if (auto it = in.frameAxes_.find(name); it != in.frameAxes_.end()) return it->second;
+    auto held = [&](Key k) { return in.frame_.keys[static_cast<size_t>(k)] ? 1.0f : 0.0f; };
+    if (name == "Horizontal")
+        return std::clamp(held(Key::Right) + held(Key::D) - held(Key::Left) - held(Key::A), -1.0f, 1.0f);
+    if (name == "Vertical") return std::clamp(held(Key::Up) + held(Key::W) - held(Key::Down) - held(Key::S), -1.0f, 1.0f);
+    return 0.0f;
+}
+
+glm::vec2 Input::pointerPosition() { return instance().framePointer_; }
+bool Input::pointerHeld() { return instance().framePointerHeld_; }
+const std::vector<Touch>& Input::touches() { return instance().frameTouches_; }
+
+void Input::setKey(Key key, bool down) { live_.keys[static_cast<size_t>(key)] = down; }
+void Input::setAxis(const std::string& name, float value) { axes_[name] = std::clamp(value, -1.0f, 1.0f); }
+void Input::clearAxis(const std::string& name) { axes_.erase(name); }
+void Input::setButton(const std::string& name, bool down) { live_.buttons[name] = down; }
+void Input::setPointer(glm::vec2 position, bool held) {
+    pointer_ = position;
+    pointerHeld_ = held;
+}
+
+void Input::touchDown(int id, glm::vec2 position) {
+    for (auto& t : liveTouches_)
+        if (t.id == id) {
+            t.position = position;
+            return;
+        }
+    liveTouches_.push_back({id, position, Touch::Phase::Began});
+}
+
+void Input::touchMove(int id, glm::vec2 position) {
+    for (auto& t : liveTouches_)
+        if (t.id == id) t.position = position;
+}
+
+void Input::touchUp(int id) {
+    for (auto& t : liveTouches_)
+        if (t.id == id) t.phase = Touch::Phase::Ended;
+}
+
+void Input::releaseAll() {
+    live_ = {};
+    axes_.clear();
+    pointerHeld_ = false;
+    for (auto& t : liveTouches_) t.phase = Touch::Phase::Ended;
+}
+
+void Input::beginFrame() {
+    previous_ = frame_;
+    frame_ = live_;
+    frameAxes_ = axes_;
+    framePointer_ = pointer_;
+    framePointerHeld_ = pointerHeld_;
+    frameTouches_ = liveTouches_;
+    // A touch reported as ended is seen ended for one frame, then forgotten; a new one is
+    // "began" for one frame, then "held".
+    std::erase_if(liveTouches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
+    for (auto& t : liveTouches_) t.phase = Touch::Phase::Held;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+// platform/input/Input.h — what the player is pressing, as the game reads it.
+//
+// Feeders (the window presenter, the script player) change the state at any time; the world
+// takes a snapshot at the start of every frame, so "held this frame" and "pressed this frame"
+// mean the same in every callback of that frame, physics steps included.
+// Axes: "Horizontal" and "Vertical" from the arrow keys and WASD (−1..1, no smoothing);
+// "HorizontalJoystick" and "VerticalJoystick" from the on-screen stick; any axis can be held at
+// a value by a feeder (`axis NAME VALUE` in scripts) until changed. Button "Jump" = space.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+enum class Key {
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Space, LeftShift, Escape, Enter, Left, Right, Up, Down, F1, Tab,
+    Count
+};
+
+// "f", "F", "7", "space", "left_shift", "escape", "enter", "left", "right", "up", "down", "f1", "tab".
+std::optional<Key> parseKey(std::string_view name);
+const char* keyName(Key key);
+
+struct Touch {
+    int id = 0;
+    glm::vec2 position{0.0f};
+    enum class Phase { Began, Held, Ended } phase = Phase::Began;
+};
+
+class Input {
+public:
+    static Input& instance();
+
+    // ---- queries (game code) ----
+    static bool getKey(Key key);
+    static bool getKeyDown(Key key);
+    static bool getKeyUp(Key key);
+    static float getAxis(std::string_view name);
+    static bool getButton(std::string_view name);
+    static bool getButtonDown(std::string_view name);
+    static glm::vec2 pointerPosition();
+    static bool pointerHeld();
+    static const std::vector<Touch>& touches();
+
+    // ---- feeders ----
+    void setKey(Key key, bool down);
+    void setAxis(const std::string& name, float value);
+    void clearAxis(const std::string& name);
+    void setButton(const std::string& name, bool down);
+    void setPointer(glm::vec2 position, bool held);
+    // Touches by id (several at once); a touch ends when released.
+    void touchDown(int id, glm::vec2 position);
+    void touchMove(int id, glm::vec2 position);
+    void touchUp(int id);
+    void releaseAll();
+
+    // Snapshot for the coming frame (called by the main loop before World::frame).
+    void beginFrame();
+
+private:
+    struct Snapshot {
+        std::array<bool, static_cast<size_t>(Key::Count)> keys{};
+        std::map<std::string, bool, std::less<>> buttons;
+    };
+    bool buttonIn(const Snapshot& s, std::string_view name) const;
+
+    Snapshot live_, frame_, previous_;
+    std::map<std::string, float, std::less<>> axes_, frameAxes_;
+    glm::vec2 pointer_{0.0f}, framePointer_{0.0f};
+    bool pointerHeld_ = false, framePointerHeld_ = false;
+    std::vector<Touch> liveTouches_, frameTouches_;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "platform/ui/Button.h"
+
+namespace engine {
+
+bool Button::press() {
+    if (!acceptsInput()) return false;
+    pressed_ = true;
+    invokeAll(onPress);
+    return true;
+}
+
+bool Button::release() {
+    if (!pressed_) return false;
+    pressed_ = false;
+    invokeAll(onRelease);
+    return true;
+}
+
+bool Button::click() {
+    if (!acceptsInput()) return false;
+    const bool held = pressed_;
+    if (!held) press();
+    release();
+    invokeAll(onClick);
+    return true;
+}
+
+}  // namespace engine

@@ -4,6 +4,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -13,7 +14,10 @@ namespace {
 
 struct State {
     std::mutex mutex;
-    std::vector<Line> lines;
+    // The capture keeps the latest lines only (a long soak logs a lot); indices stay absolute.
+    static constexpr size_t kKeep = 200000;
+    std::deque<Line> lines;
+    size_t dropped = 0;
     std::vector<std::shared_ptr<spdlog::logger>> files;
     std::shared_ptr<spdlog::logger> out;
     bool echo = true;
@@ -48,6 +52,10 @@ void write(Level level, std::string_view text) {
     State& s = state();
     std::lock_guard lock(s.mutex);
     s.lines.push_back({level, std::string(text)});
+    if (s.lines.size() > State::kKeep) {
+        s.lines.pop_front();
+        ++s.dropped;
+    }
     std::string prefix = s.clock ? s.clock() : std::string();
     if (s.echo) {
         if (level == Level::Info) {
@@ -92,23 +100,25 @@ void setEchoToStdout(bool on) {
 
 std::vector<Line> captured() {
     std::lock_guard lock(state().mutex);
-    return state().lines;
+    return {state().lines.begin(), state().lines.end()};
 }
 
 size_t capturedCount() {
     std::lock_guard lock(state().mutex);
-    return state().lines.size();
+    return state().dropped + state().lines.size();
 }
 
 std::vector<Line> capturedSince(size_t from) {
     std::lock_guard lock(state().mutex);
     const auto& lines = state().lines;
-    if (from >= lines.size()) return {};
-    return {lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()};
+    const size_t first = from > state().dropped ? from - state().dropped : 0;
+    if (first >= lines.size()) return {};
+    return {lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end()};
 }
 
 void clearCaptured() {
     std::lock_guard lock(state().mutex);
+    state().dropped += state().lines.size();
     state().lines.clear();
 }
 

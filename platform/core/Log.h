@@ -28,7 +28,8 @@ void closeFiles();
 // Standard output echo; tests switch it off to keep their output readable.
 void setEchoToStdout(bool on);
 
-// Everything logged since start, in order; script expectations read it.
+// What was logged, in order (the latest 200000 lines); script expectations read it. Indices
+// count every line since start.
 struct Line {
     Level level;
     std::string text;

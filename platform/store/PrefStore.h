@@ -1,0 +1,90 @@
+// platform/store/PrefStore.h — the saved progress: a persistent flat map from text keys to
+// 32-bit ints, 32-bit floats and texts, kept in one SQLite file in the data directory.
+//
+// Every write is durable before it returns (WAL journal, synchronous=FULL), so a crash or a
+// killed process never loses a value the game has already acted on. Reads come from an
+// in-memory copy that always matches the file. Keys and values are only ever bound as SQL
+// parameters: any text is a legal key (object names with spaces, quotes, unicode).
+//
+// A damaged file is never overwritten: it is renamed aside (prefs.db.damaged-YYYYMMDD-HHMMSS)
+// and the game goes on with empty progress. When no file can be written at all the store runs
+// in memory only and says so in the log. Nothing here throws.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PrefStore {
+public:
+    struct Entry {
+        std::string key;
+        enum class Kind { Int, Float, Text } kind;
+        int i = 0;
+        float f = 0.0f;
+        std::string text;
+    };
+
+    // Opens or creates the store in `file`; never throws (see the header comment for what
+    // happens to a damaged or unwritable file).
+    explicit PrefStore(std::filesystem::path file);
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // A key that is absent or holds another type reads as the fallback.
+    int getInt(std::string_view key, int fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view fallback = "") const;
+
+    // Each write is on disk when it returns. A failed write is logged (naming the key) and
+    // leaves the store as it is on disk.
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+
+    // Present with any type and any value (a key holding 0 is present).
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Every entry, sorted by key.
+    std::vector<Entry> entries() const;
+
+    // The file in use; empty when the store runs in memory only.
+    const std::filesystem::path& file() const { return file_; }
+    bool persistent() const { return !file_.empty(); }
+
+    // The process's store, set by the program at start; game code reads the store through it.
+    static PrefStore* current();
+    static void setCurrent(PrefStore* store);
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    enum class Opened { Ok, Damaged, NotWritable, Unusable };
+    Opened openFile(const std::filesystem::path& file, bool readOnly, std::string& reason);
+    int loadCache();
+    void closeDb();
+    void write(std::string_view key, const Value& value);
+    void reloadKey(std::string_view key);
+    std::string where() const;
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+    sqlite3_stmt* removeAll_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    std::map<std::string, Value, std::less<>> cache_;
+};
+
+}  // namespace engine

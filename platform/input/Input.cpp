@@ -86,8 +86,14 @@ void Input::touchMove(int id, glm::vec2 position) {
 }
 
 void Input::touchUp(int id) {
-    for (auto& t : liveTouches_)
-        if (t.id == id) t.phase = Touch::Phase::Ended;
+    for (auto& t : liveTouches_) {
+        if (t.id != id) continue;
+        if (t.phase == Touch::Phase::Began) {
+            t.endPending = true;
+        } else {
+            t.phase = Touch::Phase::Ended;
+        }
+    }
 }
 
 void Input::releaseAll() {
@@ -107,7 +113,10 @@ void Input::beginFrame() {
     // A touch reported as ended is seen ended for one frame, then forgotten; a new one is
     // "began" for one frame, then "held".
     std::erase_if(liveTouches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
-    for (auto& t : liveTouches_) t.phase = Touch::Phase::Held;
+    for (auto& t : liveTouches_) {
+        t.phase = t.endPending ? Touch::Phase::Ended : Touch::Phase::Held;
+        t.endPending = false;
+    }
 }
 
 }  // namespace engine

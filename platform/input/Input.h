@@ -34,6 +34,9 @@ struct Touch {
     int id = 0;
     glm::vec2 position{0.0f};
     enum class Phase { Began, Held, Ended } phase = Phase::Began;
+    // Internal: released before any frame saw it (a quick tap); it is shown as began for one
+    // frame and ended in the next, so a tap is never lost.
+    bool endPending = false;
 };
 
 class Input {

@@ -122,16 +122,21 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                                  "; run with --headless (or set SDL_VIDEODRIVER=offscreen)",
                              2);
             }
-        } else if (hooks.makeOffscreenPresenter) {
-            presenter = hooks.makeOffscreenPresenter();
-            if (presenter && !presenter->open(*options, error)) presenter.reset();
         }
-        if (presenter) {
-            Presenter* p = presenter.get();
-            script.screenshot = [p, &world](const std::string& file, std::string& why) {
-                return p->screenshot(world, file, why);
-            };
-        }
+        // Headless runs draw only for screenshots: the offscreen presenter opens on the first.
+        std::unique_ptr<Presenter> offscreen;
+        script.screenshot = [&](const std::string& file, std::string& why) {
+            if (presenter) return presenter->screenshot(world, file, why);
+            if (!offscreen && hooks.makeOffscreenPresenter) {
+                offscreen = hooks.makeOffscreenPresenter();
+                if (offscreen && !offscreen->open(*options, why)) offscreen.reset();
+            }
+            if (!offscreen) {
+                log::warn("screenshot " + file + " skipped: nothing is rendered in this run (set SDL_VIDEODRIVER=offscreen)");
+                return true;
+            }
+            return offscreen->screenshot(world, file, why);
+        };
 
         if (hooks.beforeFirstScene && !hooks.beforeFirstScene(*options, world, error)) {
             log::setClock(nullptr);
@@ -178,6 +183,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
         }
         if (hooks.beforeShutdown) hooks.beforeShutdown(world);
         if (presenter) presenter->close();
+        if (offscreen) offscreen->close();
         world.unloadAll();
         log::setClock(nullptr);
     }

@@ -556,6 +556,7 @@ bool ScriptPlayer::run(World& world, const Line& line) {
             log::warn("screenshot " + w[1] + " skipped: nothing is rendered in this run");
             return true;
         }
+        if (w[1].empty()) return fail(line, "screenshot: no file name");
         if (!screenshot(w[1], error)) return fail(line, "screenshot: " + error);
         return true;
     }

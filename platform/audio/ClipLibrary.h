@@ -1,0 +1,37 @@
+// platform/audio/ClipLibrary.h — every sound of the game, synthesized when the game starts.
+//
+// There are no sound files: each clip is built from a short recipe (oscillators, noise from a
+// fixed seed, envelopes, little sequenced tunes), so two runs hear exactly the same samples.
+// All clips are 22050 Hz mono. The library is built once and then only read.
+//
+// Clips: "key-click", "button-click", "coin", "door-open", "door-close", "horn",
+// "engine-loop" (loopable), "footstep-1".."footstep-4", "win-jingle", "lose-jingle",
+// "explosion", "spike-hit", "mission-passed", "music-1".."music-3" (loopable tunes).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/ClipData.h"
+
+namespace engine {
+
+class ClipLibrary {
+public:
+    static constexpr int kSampleRate = 22050;
+
+    ClipLibrary();  // synthesizes every clip (a few tens of milliseconds)
+
+    // nullptr when there is no clip of that name.
+    const ClipData* find(std::string_view name) const;
+    // Clip names in the order above.
+    std::vector<std::string_view> names() const;
+    const std::vector<ClipData>& clips() const { return clips_; }
+    // Memory held by the samples.
+    size_t sampleBytes() const;
+
+private:
+    std::vector<ClipData> clips_;
+};
+
+}  // namespace engine

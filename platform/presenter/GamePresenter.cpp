@@ -1,0 +1,177 @@
+#include "platform/presenter/GamePresenter.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/presenter/SceneView.h"
+
+namespace engine {
+namespace {
+
+std::optional<Key> keyOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+    switch (k) {
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_RETURN: return Key::Enter;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_F1: return Key::F1;
+        case SDLK_TAB: return Key::Tab;
+        default: return std::nullopt;
+    }
+}
+
+constexpr double kFrameCap = 1.0 / 120.0;
+
+}  // namespace
+
+GamePresenter::~GamePresenter() { close(); }
+
+bool GamePresenter::open(const Options& options, std::string& error) {
+    (void)options;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | (offscreen_ ? 0 : SDL_INIT_GAMECONTROLLER)) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow("City Drive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_Quit();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(offscreen_ ? 0 : 1);
+    renderer_ = std::make_unique<gfx::Renderer>();
+    if (!renderer_->init(error)) {
+        close();
+        return false;
+    }
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    last_ = std::chrono::steady_clock::now();
+    opened_ = true;
+    log::info(std::string("rendering with ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+bool GamePresenter::pollInput() {
+    Input& input = Input::instance();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (auto key = keyOf(e.key.keysym.sym)) input.setKey(*key, e.type == SDL_KEYDOWN);
+                break;
+            case SDL_MOUSEMOTION: input.setPointer({e.motion.x, e.motion.y}, Input::pointerHeld()); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches come as finger events
+                input.setPointer({e.button.x, e.button.y}, e.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const glm::vec2 p(e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_));
+                const int id = static_cast<int>(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN) input.touchDown(id, p);
+                if (e.type == SDL_FINGERMOTION) input.touchMove(id, p);
+                if (e.type == SDL_FINGERUP) input.touchUp(id);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost_ = true;
+                break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+void GamePresenter::draw(World& world) {
+    gfx::CameraView camera;
+    gatherScene(world, width_, height_, items_, camera);
+    renderer_->beginFrame(width_, height_);
+    renderer_->drawScene(items_, camera, gfx::Lighting{}, gfx::Viewport{0, 0, width_, height_});
+}
+
+float GamePresenter::present(World& world) {
+    if (!opened_) return 1.0f / 60.0f;
+    draw(world);
+    SDL_GL_SwapWindow(window_);
+    auto now = std::chrono::steady_clock::now();
+    double took = std::chrono::duration<double>(now - last_).count();
+    if (!offscreen_ && took < kFrameCap) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFrameCap - took));
+        now = std::chrono::steady_clock::now();
+        took = std::chrono::duration<double>(now - last_).count();
+    }
+    last_ = now;
+    return static_cast<float>(took);
+}
+
+bool GamePresenter::screenshot(World& world, const std::string& file, std::string& error) {
+    if (!opened_) {
+        error = "nothing is rendered";
+        return false;
+    }
+    draw(world);
+    std::vector<unsigned char> rgba;
+    renderer_->readPixels(width_, height_, rgba);
+    if (!stbi_write_png(file.c_str(), width_, height_, 4, rgba.data(), width_ * 4)) {
+        error = "cannot write " + file;
+        return false;
+    }
+    log::info("screenshot " + file);
+    return true;
+}
+
+void GamePresenter::close() {
+    renderer_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_ || context_) SDL_Quit();
+    context_ = nullptr;
+    window_ = nullptr;
+    opened_ = false;
+}
+
+std::unique_ptr<Presenter> makeWindowPresenter() { return std::make_unique<GamePresenter>(false); }
+
+std::unique_ptr<Presenter> makeOffscreenPresenter() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::strcmp(driver, "offscreen") != 0) return nullptr;
+    return std::make_unique<GamePresenter>(true);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// platform/presenter/Renderer.h — draws the 3D world with OpenGL 3.3 core.
+//
+// One frame: a sky gradient, a shadow map from the sun, then every item lit by the sun with
+// shadows and distance fog. Items of one mesh kind are drawn instanced in one call (per pass),
+// after frustum culling, so the draw calls stay few whatever the city's size.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/presenter/Meshes.h"
+
+namespace engine::gfx {
+
+struct DrawItem {
+    MeshKind mesh = MeshKind::Box;
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    glm::vec3 emissive{0.0f};
+};
+
+struct CameraView {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 position{0.0f};
+};
+
+struct Lighting {
+    glm::vec3 sunDirection = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.3f));  // towards the ground
+    glm::vec3 sunColor{1.0f, 0.96f, 0.88f};
+    glm::vec3 ambient{0.38f, 0.42f, 0.5f};
+    glm::vec3 skyTop{0.32f, 0.55f, 0.9f};
+    glm::vec3 skyHorizon{0.78f, 0.86f, 0.95f};
+    glm::vec3 fogColor{0.78f, 0.86f, 0.95f};
+    float fogStart = 80.0f;
+    float fogEnd = 320.0f;
+    float shadowRange = 60.0f;  // half-size of the square the shadow map covers around the camera
+};
+
+struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class Renderer {
+public:
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Needs a current OpenGL 3.3 core context.
+    bool init(std::string& error);
+    void beginFrame(int width, int height);
+    // Draws into the viewport (the whole screen, or the minimap inset).
+    void drawScene(const std::vector<DrawItem>& items, const CameraView& camera, const Lighting& lighting,
+                   const Viewport& viewport, bool sky = true, bool shadows = true);
+    int drawCalls() const { return drawCalls_; }
+    int itemsDrawn() const { return itemsDrawn_; }
+    // The current framebuffer as RGBA, top row first.
+    void readPixels(int width, int height, std::vector<unsigned char>& rgba) const;
+
+private:
+    struct Mesh {
+        unsigned vao = 0, vbo = 0, ebo = 0, instances = 0;
+        int indexCount = 0;
+        float radius = 1.0f;
+    };
+    void cull(const std::vector<DrawItem>& items, const glm::mat4& viewProj);
+    void drawInstanced(bool shadowPass);
+
+    unsigned litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
+    unsigned skyVao_ = 0;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    static constexpr int kShadowSize = 2048;
+    std::array<Mesh, static_cast<size_t>(MeshKind::Count)> meshes_{};
+    std::array<std::vector<float>, static_cast<size_t>(MeshKind::Count)> batches_;
+    int drawCalls_ = 0;
+    int itemsDrawn_ = 0;
+    bool ready_ = false;
+};
+
+}  // namespace engine::gfx

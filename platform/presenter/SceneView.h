@@ -1,0 +1,16 @@
+// platform/presenter/SceneView.h — turns the running world into what the renderer draws.
+#pragma once
+
+#include <vector>
+
+#include "platform/presenter/Renderer.h"
+
+namespace engine {
+
+class World;
+
+// Every shown, enabled renderer of the world as draw items, and the view of the main camera
+// (a default view over the origin when there is none).
+void gatherScene(World& world, int width, int height, std::vector<gfx::DrawItem>& items, gfx::CameraView& camera);
+
+}  // namespace engine

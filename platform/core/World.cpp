@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -152,6 +153,7 @@ void World::runPhysicsSteps() {
     const double step = Clock::kFixedStep;
     while (clock_.fixedAccumulator + 1e-9 >= step) {
         clock_.fixedAccumulator -= step;
+        ++timings_.physicsSteps;
         clock_.inFixedStep = true;
         deliver(&Component::fixedUpdate);
         if (physicsStep_) physicsStep_();
@@ -167,8 +169,13 @@ void World::frame(float unscaledSeconds) {
     clock_.delta = std::min(unscaledSeconds, Clock::kMaxFrameTime) * clock_.scale;
     clock_.gameTime += clock_.delta;
 
+    using WallClock = std::chrono::steady_clock;
+    const auto begin = WallClock::now();
+    timings_.physicsSteps = 0;
     flushStarts();
+    const auto physicsBegin = WallClock::now();
     runPhysicsSteps();
+    const auto physicsEnd = WallClock::now();
     flushStarts();
     deliver(&Component::update);
     for (auto& hook : afterUpdateHooks_) hook();
@@ -179,6 +186,9 @@ void World::frame(float unscaledSeconds) {
     scenes_->endOfFrame();
     freeDestroyed();
     scheduler_.collect();
+    const auto end = WallClock::now();
+    timings_.physicsMs = std::chrono::duration<double, std::milli>(physicsEnd - physicsBegin).count();
+    timings_.gameMs = std::chrono::duration<double, std::milli>(end - begin).count() - timings_.physicsMs;
     for (auto& hook : beforeRenderHooks_) hook();
 }
 

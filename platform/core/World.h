@@ -36,6 +36,14 @@ class SceneManager;
 
 enum class FramePhase { AfterUpdate, BeforeRender };
 
+// Wall-clock cost of the last frame, for the developer overlay and benchmarks (never logged:
+// the log stays the same from run to run).
+struct FrameTimings {
+    double physicsMs = 0;  // physics steps: fixedUpdate, simulation, events
+    double gameMs = 0;     // starts, update, hooks, routines, lateUpdate, scene changes
+    int physicsSteps = 0;
+};
+
 class World {
 public:
     World();
@@ -105,6 +113,9 @@ public:
     // Called when a scene is about to be replaced (facilities drop what belongs to it).
     void addSceneUnloadHook(std::function<void()> hook);
 
+    const FrameTimings& timings() const { return timings_; }
+    size_t liveComponentCount() const { return live_.size() - deadLive_; }
+
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -159,6 +170,7 @@ private:
     std::vector<std::function<void()>> afterUpdateHooks_;
     std::vector<std::function<void()>> beforeRenderHooks_;
     std::vector<std::function<void()>> sceneUnloadHooks_;
+    FrameTimings timings_;
     float listenerVolume_ = 1.0f;
     bool quitRequested_ = false;
     World* previous_ = nullptr;

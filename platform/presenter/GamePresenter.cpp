@@ -76,6 +76,8 @@ bool GamePresenter::open(const Options& options, std::string& error) {
         return false;
     }
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    std::string overlayError;
+    if (!overlay_.init(window_, context_, overlayError)) log::warn(overlayError);
     last_ = std::chrono::steady_clock::now();
     opened_ = true;
     log::info(std::string("rendering with ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -86,6 +88,7 @@ bool GamePresenter::pollInput() {
     Input& input = Input::instance();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (overlay_.handleEvent(e)) continue;
         switch (e.type) {
             case SDL_QUIT: return false;
             case SDL_KEYDOWN:
@@ -119,10 +122,15 @@ bool GamePresenter::pollInput() {
 }
 
 void GamePresenter::draw(World& world) {
+    const auto begin = std::chrono::steady_clock::now();
     gfx::CameraView camera;
     gatherScene(world, width_, height_, items_, camera);
     renderer_->beginFrame(width_, height_);
     renderer_->drawScene(items_, camera, gfx::Lighting{}, gfx::Viewport{0, 0, width_, height_});
+    overlay_.beginFrame();
+    overlay_.draw(world, {renderMs_, renderer_->drawCalls(), renderer_->itemsDrawn()});
+    overlay_.endFrame();
+    renderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
 
 float GamePresenter::present(World& world) {
@@ -157,6 +165,7 @@ bool GamePresenter::screenshot(World& world, const std::string& file, std::strin
 }
 
 void GamePresenter::close() {
+    overlay_.shutdown();
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/app/Program.h"
+#include "platform/presenter/DevOverlay.h"
 #include "platform/presenter/Renderer.h"
 
 struct SDL_Window;
@@ -43,6 +44,8 @@ private:
     std::unique_ptr<gfx::Renderer> renderer_;  // GL objects go before the context does
     std::vector<gfx::DrawItem> items_;
     std::chrono::steady_clock::time_point last_;
+    DevOverlay overlay_;
+    double renderMs_ = 0;
     bool opened_ = false;
     bool focusLost_ = false;
 };

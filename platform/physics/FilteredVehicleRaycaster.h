@@ -1,0 +1,33 @@
+// platform/physics/FilteredVehicleRaycaster.h — the wheels' ground probe.
+//
+// Bullet's default vehicle raycaster hits everything, the car's own body and trigger volumes
+// included, and ignores collision masks. This one sees only the layers of a mask, never the
+// vehicle's own body and never triggers.
+#pragma once
+
+#include <cstdint>
+
+#include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
+
+namespace engine::physics {
+
+class Body;
+class PhysicsWorld;
+
+class FilteredVehicleRaycaster : public btVehicleRaycaster {
+public:
+    FilteredVehicleRaycaster(const PhysicsWorld& world, const Body* vehicle, uint32_t layerMask);
+
+    uint32_t layerMask() const { return layerMask_; }
+    void setLayerMask(uint32_t mask) { layerMask_ = mask; }
+
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override;
+
+private:
+    const PhysicsWorld& world_;
+    const Body* vehicle_;
+    uint32_t layerMask_;
+};
+
+}  // namespace engine::physics

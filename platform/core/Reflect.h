@@ -320,7 +320,7 @@ class TypeBuilder;
 
 // A class is reflected when `reflect(TypeBuilder<T>&)` is found for it.
 template <class T>
-concept Reflected = requires(TypeBuilder<T>& b) { reflect(b); };
+concept Reflected = std::is_class_v<T> && requires(TypeBuilder<T>& b) { reflect(b); };
 
 template <class T>
 const TypeInfo& typeInfoOf();

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 tools/install-deps.sh
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCITYDRIVE_FUZZ=ON -DCITYDRIVE_TESTS=OFF -DCITYDRIVE_BENCH=OFF > build-fuzz.configure.log
+  -DCITYDRIVE_FUZZ=ON -DCITYDRIVE_TESTS=OFF -DCITYDRIVE_BENCH=OFF > /dev/null
 cmake --build build-fuzz -j"$(nproc)" --target scene_loader_fuzz
 mkdir -p fuzz/corpus-work fuzz/artifacts
 cp content/scenes/*.json fuzz/corpus-work/

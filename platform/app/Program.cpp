@@ -42,9 +42,12 @@ void onSignal(int) { g_interrupted = true; }
 
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 
+// One line on standard error; the log file keeps a copy.
 int fatal(const std::string& message, int code) {
     std::cerr << "citydrive: " << message << "\n";
+    log::setEchoToStdout(false);
     log::error(message);
+    log::setEchoToStdout(true);
     return code;
 }
 }  // namespace

@@ -48,6 +48,16 @@ bool GamePresenter::open(const Options& options, std::string& error) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
     }
+    // SDL falls back to its offscreen driver when there is no display; a windowed run that
+    // nobody asked to be offscreen would then show nothing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!offscreen_ && driver && (!asked || !*asked) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        error = "no display found";
+        SDL_Quit();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

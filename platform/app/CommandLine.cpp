@@ -41,7 +41,11 @@ std::string usageText(const std::vector<ExtraOption>& extras) {
         "  --quit-after SECONDS  quit after this much game time\n"
         "  --log FILE            another copy of the log\n"
         "  --content DIR         where the scenes are read from\n"
-        "  --check               load the first scene, report any error in it, and exit\n";
+        "  --check               load the first scene, report any error in it, and exit\n"
+        "  --window WxH          window size (default 1280x720)\n"
+        "  --phone               a phone-shaped 2400x1080 screen, scaled down to fit the window\n"
+        "  --fullscreen          start in full screen (F11 toggles)\n"
+        "  --screenshot FILE     save a PNG of the last frame when the run ends\n";
     for (const auto& e : extras) {
         std::string left = "  " + e.name + (e.takesValue ? " VALUE" : "");
         if (left.size() < 24) left.resize(24, ' ');
@@ -68,12 +72,28 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, const
             o.headless = true;
         } else if (arg == "--check") {
             o.check = true;
+        } else if (arg == "--phone") {
+            o.phone = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--window") {
+            auto v = value(i, arg);
+            if (!v) return std::nullopt;
+            unsigned long long w = 0, h = 0;
+            const size_t x = v->find('x');
+            if (x == std::string::npos || !parseUnsigned(v->substr(0, x), w) || !parseUnsigned(v->substr(x + 1), h) ||
+                w < 320 || h < 240 || w > 7680 || h > 4320) {
+                error = "option --window needs a size WxH between 320x240 and 7680x4320, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--version") {
             o.version = true;
         } else if (arg == "--scene" || arg == "--data-dir" || arg == "--script" || arg == "--log" ||
-                   arg == "--content") {
+                   arg == "--content" || arg == "--screenshot") {
             auto v = value(i, arg);
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -85,6 +105,7 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, const
             if (arg == "--script") o.script = *v;
             if (arg == "--log") o.logFile = *v;
             if (arg == "--content") o.contentDir = *v;
+            if (arg == "--screenshot") o.screenshot = *v;
         } else if (arg == "--seed") {
             auto v = value(i, arg);
             if (!v) return std::nullopt;

@@ -12,6 +12,10 @@
 //   --log FILE            another copy of the log
 //   --content DIR         where scenes are read from (default: the source tree's content/)
 //   --check               load the first scene, report what is wrong with it, and exit
+//   --window WxH          window size (default 1280x720)
+//   --phone               a phone-shaped 2400x1080 screen, shown scaled down in the window
+//   --fullscreen          start in full screen (F11 toggles)
+//   --screenshot FILE     save a PNG of the last frame when the run ends
 //   --help, --version
 // Exit status: 0 normal end; 1 a script expectation failed; 2 bad option or script line.
 #pragma once
@@ -32,6 +36,11 @@ struct Options {
     std::string logFile;
     std::string contentDir;
     bool check = false;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool phone = false;
+    bool fullscreen = false;
+    std::string screenshot;
     bool help = false;
     bool version = false;
     // Options that later facilities add keep their text here until read (e.g. "--ad-fill").

@@ -184,6 +184,10 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                 if (hasScript) script.afterFrame(dt);
             }
         }
+        if (!options->screenshot.empty() && !options->check) {
+            std::string why;
+            if (!script.screenshot(options->screenshot, why)) log::error("screenshot: " + why);
+        }
         if (hooks.beforeShutdown) hooks.beforeShutdown(world);
         if (presenter) presenter->close();
         if (offscreen) offscreen->close();

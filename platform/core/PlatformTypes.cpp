@@ -10,6 +10,7 @@ void registerPlatformTypes() {
     r.add<OnSceneStart>();
     r.add<AfterDelay>();
     r.add<EveryFrame>();
+    r.add<OnFocusLost>();
 }
 
 }  // namespace engine

@@ -40,4 +40,11 @@ public:
 };
 REFLECT(EveryFrame, FIELD(calls))
 
+// Calls its bindings when the game window loses focus (the HUD's pause, where a HUD exists).
+class OnFocusLost : public Component {
+public:
+    std::vector<CallBinding> calls;
+};
+REFLECT(OnFocusLost, FIELD(calls))
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -11,6 +12,7 @@
 #include <stb/stb_image_write.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/SceneGlue.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/presenter/SceneView.h"
@@ -43,7 +45,13 @@ constexpr double kFrameCap = 1.0 / 120.0;
 GamePresenter::~GamePresenter() { close(); }
 
 bool GamePresenter::open(const Options& options, std::string& error) {
-    (void)options;
+    width_ = options.windowWidth;
+    height_ = options.windowHeight;
+    if (options.phone) {
+        // A 2400x1080 phone screen, shown at half size.
+        width_ = 1200;
+        height_ = 540;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | (offscreen_ ? 0 : SDL_INIT_GAMECONTROLLER)) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
@@ -65,6 +73,7 @@ bool GamePresenter::open(const Options& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
+    if (options.fullscreen && !offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("City Drive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -103,8 +112,40 @@ bool GamePresenter::pollInput() {
             case SDL_QUIT: return false;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    break;
+                }
                 if (auto key = keyOf(e.key.keysym.sym)) input.setKey(*key, e.type == SDL_KEYDOWN);
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_IsGameController(e.cdevice.which)) SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERAXISMOTION: {
+                // The left stick drives the same axes as the keyboard; near the centre the keys
+                // take over again.
+                const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+                const char* axis = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX   ? "Horizontal"
+                                   : e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ? "Vertical"
+                                                                                : nullptr;
+                if (!axis) break;
+                const float value = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ? -v : v;
+                if (std::abs(value) < 0.15f) {
+                    input.clearAxis(axis);
+                } else {
+                    input.setAxis(axis, value);
+                }
+                break;
+            }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) input.setButton("Jump", down);
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_X) input.setKey(Key::F, down);
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) input.setKey(Key::Escape, down);
+                break;
+            }
             case SDL_MOUSEMOTION: input.setPointer({e.motion.x, e.motion.y}, Input::pointerHeld()); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -145,6 +186,11 @@ void GamePresenter::draw(World& world) {
 
 float GamePresenter::present(World& world) {
     if (!opened_) return 1.0f / 60.0f;
+    if (focusLost_) {
+        // Losing focus pauses the game where the scene says how (the HUD's pause).
+        focusLost_ = false;
+        for (OnFocusLost* glue : world.findObjectsOfType<OnFocusLost>()) invokeAll(glue->calls);
+    }
     draw(world);
     SDL_GL_SwapWindow(window_);
     auto now = std::chrono::steady_clock::now();

@@ -28,11 +28,13 @@
 namespace engine {
 
 void registerUiTypes();
+void registerRenderTypes();
 void registerProbeTypes();
 // Facilities that exist register here as they are built.
 void registerAllPlatformTypes() {
     registerPlatformTypes();
     registerUiTypes();
+    registerRenderTypes();
     registerProbeTypes();
 }
 

@@ -25,4 +25,11 @@ bool Button::click() {
     return true;
 }
 
+bool Button::pointerDown(glm::vec2) { return !pressed_ && press(); }
+
+void Button::pointerUp(glm::vec2, bool over) {
+    // A scripted click in the middle of the hold has already released it: no second click.
+    if (release() && over && acceptsInput()) invokeAll(onClick);
+}
+
 }  // namespace engine

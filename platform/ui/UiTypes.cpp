@@ -1,8 +1,23 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/SpriteLibrary.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 
-void registerUiTypes() { TypeRegistry::instance().add<Button>(); }
+void registerUiTypes() {
+    auto& registry = TypeRegistry::instance();
+    registry.add<Button>();
+    registry.add<Canvas>();
+    registry.add<RectLayout>();
+    registry.add<Text>();
+    registry.add<Slider>();
+    registry.add<Image>();
+    SpriteName::validate = [](const std::string& name) { return SpriteLibrary::instance().check(name); };
+}
 
 }  // namespace engine

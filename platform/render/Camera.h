@@ -1,0 +1,44 @@
+// platform/render/Camera.h — a view into the world: perspective, clip planes, the main camera.
+//
+// The camera looks along its object's forward axis (+z), y up. The main camera is the first
+// shown, enabled camera whose object is tagged "MainCamera" (scene order); the presenter
+// draws through it and aiming code casts rays through it. Screen points are pixels of the
+// current screen (Screen.h: x right, y down from the top-left corner).
+#pragma once
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/render/Color.h"
+#include "platform/render/Ray.h"
+
+namespace engine {
+
+class Camera : public Component {
+public:
+    static constexpr const char* kMainTag = "MainCamera";
+
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    int depth = 0;  // cameras draw in increasing depth (a minimap over the main view)
+    Color backgroundColor{0.53f, 0.72f, 0.9f, 1.0f};
+
+    // nullptr when no camera qualifies.
+    static Camera* main();
+
+    float aspect() const;
+    // Through a screen point, from the near plane outwards.
+    Ray screenPointToRay(glm::vec2 screenPoint) const;
+    // Pixels on the screen; z = distance in front of the camera along its forward axis
+    // (negative behind it).
+    glm::vec3 worldToScreenPoint(const Vec3& world) const;
+    // World → camera (x right, y up, z forward) and camera → clip space (OpenGL depth −1..1,
+    // a point in front has positive w).
+    glm::mat4 viewMatrix() const;
+    glm::mat4 projectionMatrix() const;
+};
+REFLECT(Camera, FIELD(fieldOfView), FIELD(nearClipPlane), FIELD(farClipPlane), FIELD(depth), FIELD(backgroundColor))
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+
+namespace engine {
+
+void registerRenderTypes() {
+    auto& registry = TypeRegistry::instance();
+    registry.add<MeshRenderer>();
+    registry.add<ParticleEffect>();
+    registry.add<Camera>();
+    MaterialName::validate = [](const std::string& name) { return MaterialLibrary::instance().check(name); };
+}
+
+}  // namespace engine

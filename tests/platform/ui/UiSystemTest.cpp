@@ -1,0 +1,279 @@
+#include "UiFixture.h"
+
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+
+namespace engine::test {
+namespace {
+
+// Two controls side by side at the bottom (stick left, fire right), a pause button whose
+// panel can cover the screen, and a slider.
+std::string scene(const std::string& extraWidgets = "") {
+    return R"([
+      {"name": "Counter", "components": [{"type": "Tally"}]},
+      {"name": "StickCounter", "components": [{"type": "Tally"}]},
+      {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+        )" + button("Fire", R"("anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [200, 200])") + R"(,
+        )" + button("Stick", R"("anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [200, 200])", "",
+                    "StickCounter") + R"(,
+        {"name": "Volume", "components": [
+          {"type": "RectLayout", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [400, 40]},
+          {"type": "Slider", "minValue": 0, "maxValue": 10, "value": 5}]}
+        )" + extraWidgets + R"(
+      ]}
+    ])";
+}
+// Puts the stick exactly over the fire button (same anchors, same place).
+void stackStickOnFire(GameObject& stick, GameObject& fire) {
+    auto* s = stick.getComponent<RectLayout>();
+    const auto* f = fire.getComponent<RectLayout>();
+    s->anchorMin = f->anchorMin;
+    s->anchorMax = f->anchorMax;
+    s->pivot = f->pivot;
+    s->sizeDelta = f->sizeDelta;
+    s->anchoredPosition = f->anchoredPosition;
+}
+
+// Centres of the controls at 1280×720.
+const glm::vec2 kFire{1180, 620};
+const glm::vec2 kStick{100, 620};
+
+class Routing : public UiFixture {};
+
+TEST_F(Routing, ATapIsPressReleaseAndClick) {
+    load(scene());
+    touchDown(0, kFire);
+    step();
+    EXPECT_EQ(tally().presses, 1);
+    EXPECT_TRUE(component<Button>("HUD/Fire").pressed());
+    EXPECT_EQ(tally().hits, 0);
+    step(3);  // holding
+    touchUp(0);
+    step();
+    EXPECT_EQ(tally().releases, 1);
+    EXPECT_EQ(tally().hits, 1);
+    EXPECT_FALSE(component<Button>("HUD/Fire").pressed());
+}
+
+TEST_F(Routing, ReleasingAwayFromTheButtonReleasesWithoutAClick) {
+    load(scene());
+    touchDown(0, kFire);
+    step();
+    Input::instance().touchMove(0, {640, 100});
+    step();
+    touchUp(0);
+    step();
+    EXPECT_EQ(tally().presses, 1);
+    EXPECT_EQ(tally().releases, 1);
+    EXPECT_EQ(tally().hits, 0);
+}
+
+TEST_F(Routing, HiddenDisabledAndNonInteractableButtonsTakeNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> change;
+    };
+    const Case cases[] = {
+        {"hidden", [](GameObject& o) { o.setActive(false); }},
+        {"parent hidden", [](GameObject& o) { o.parent()->setActive(false); }},
+        {"disabled", [](GameObject& o) { o.getComponent<Button>()->setEnabled(false); }},
+        {"non-interactable", [](GameObject& o) { o.getComponent<Button>()->interactable = false; }},
+    };
+    for (const auto& c : cases) {
+        load(scene());
+        c.change(object("HUD/Fire"));
+        tap(kFire);
+        EXPECT_EQ(tally().presses, 0) << c.what;
+        EXPECT_EQ(tally().hits, 0) << c.what;
+    }
+}
+
+TEST_F(Routing, TwoFingersHoldTwoControls) {
+    load(scene());
+    touchDown(1, kStick);
+    step();
+    touchDown(2, kFire);
+    step();
+    EXPECT_TRUE(component<Button>("HUD/Stick").pressed());
+    EXPECT_TRUE(component<Button>("HUD/Fire").pressed());
+    touchUp(2);
+    step();
+    EXPECT_EQ(tally().hits, 1);
+    EXPECT_TRUE(component<Button>("HUD/Stick").pressed());  // the stick finger is still down
+    EXPECT_EQ(tally("StickCounter").hits, 0);
+    touchUp(1);
+    step();
+    EXPECT_EQ(tally("StickCounter").hits, 1);
+}
+
+TEST_F(Routing, ASecondFingerOnAHeldButtonDoesNotPressItAgain) {
+    load(scene());
+    touchDown(1, kFire);
+    step();
+    touchDown(2, kFire + glm::vec2(10, 10));
+    step();
+    touchUp(2);
+    step();
+    EXPECT_EQ(tally().presses, 1);
+    EXPECT_EQ(tally().hits, 0);
+    touchUp(1);
+    step();
+    EXPECT_EQ(tally().hits, 1);
+}
+
+TEST_F(Routing, DownAndUpBetweenTwoFramesIsStillATap) {
+    load(scene());
+    touchDown(0, kFire);
+    touchUp(0);
+    step(3);
+    EXPECT_EQ(tally().presses, 1);
+    EXPECT_EQ(tally().hits, 1);
+}
+
+TEST_F(Routing, ControlsWorkWhileTheGameIsPaused) {
+    load(scene());
+    Time::setTimeScale(0.0f);
+    tap(kFire);
+    Time::setTimeScale(1.0f);
+    EXPECT_EQ(tally().hits, 1);
+}
+
+TEST_F(Routing, TheMousePointerClicksWhenThereAreNoTouches) {
+    load(scene());
+    Input::instance().setPointer(kFire, true);
+    step();
+    Input::instance().setPointer(kFire, false);
+    step();
+    EXPECT_EQ(tally().hits, 1);
+}
+
+TEST_F(Routing, TheTopmostWidgetTakesTheTouch) {
+    // A later sibling over the fire button; a panel covering the screen; a label on a button.
+    struct Case {
+        const char* what;
+        const char* widget;
+        int fireHits, stickHits;
+    };
+    const Case cases[] = {
+        // The stick button moved over the fire button: the later sibling is on top.
+        {"later sibling on top", "", 0, 1},
+        {"panel covers both",
+         R"(, {"name": "Panel", "components": [{"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                               {"type": "Image", "color": [0, 0, 0, 0.5]}]})",
+         0, 0},
+        {"panel lets touches through",
+         R"(, {"name": "Panel", "components": [{"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                               {"type": "Image", "raycastTarget": false}]})",
+         0, 1},
+        {"disabled panel",
+         R"(, {"name": "Panel", "components": [{"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                               {"type": "Image", "enabled": false}]})",
+         0, 1},
+        {"hidden panel",
+         R"(, {"name": "Panel", "active": false, "components": [{"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                               {"type": "Image"}]})",
+         0, 1},
+    };
+    for (const auto& c : cases) {
+        load(scene(c.widget));
+        stackStickOnFire(object("HUD/Stick"), object("HUD/Fire"));
+        tap(kFire);
+        EXPECT_EQ(tally().hits, c.fireHits) << c.what;
+        EXPECT_EQ(tally("StickCounter").hits, c.stickHits) << c.what;
+    }
+}
+
+TEST_F(Routing, ANonInteractableButtonOnTopSwallowsTheTouch) {
+    load(scene());
+    stackStickOnFire(object("HUD/Stick"), object("HUD/Fire"));
+    component<Button>("HUD/Stick").interactable = false;
+    tap(kFire);
+    EXPECT_EQ(tally().hits, 0);
+    EXPECT_EQ(tally("StickCounter").hits, 0);
+}
+
+TEST_F(Routing, ATouchOnAButtonsLabelGoesToTheButton) {
+    load(scene());
+    GameObject& label = object("HUD/Fire").createChild("Label");
+    label.addComponent<Image>();  // stops touches, belongs to the button above it
+    tap(kFire);
+    EXPECT_EQ(tally().hits, 1);
+}
+
+TEST_F(Routing, HidingAHeldButtonReleasesItAndItsReleaseDoesNotClick) {
+    load(scene());
+    touchDown(0, kFire);
+    step();
+    object("HUD/Fire").setActive(false);
+    EXPECT_EQ(tally().releases, 1);
+    step();
+    object("HUD/Fire").setActive(true);
+    touchUp(0);
+    step();
+    EXPECT_EQ(tally().releases, 1);
+    EXPECT_EQ(tally().hits, 0);
+}
+
+TEST_F(Routing, MakingAHeldButtonNonInteractableLetsGoOfIt) {
+    load(scene());
+    touchDown(0, kFire);
+    step();
+    component<Button>("HUD/Fire").interactable = false;
+    step();
+    EXPECT_EQ(tally().releases, 1);
+    component<Button>("HUD/Fire").interactable = true;
+    touchUp(0);
+    step();
+    EXPECT_EQ(tally().hits, 0);
+}
+
+TEST_F(Routing, DraggingASliderSetsItsValue) {
+    load(scene());
+    Slider& slider = component<Slider>("HUD/Volume");
+    // The slider spans x 440..840.
+    touchDown(0, {540, 360});
+    step();
+    EXPECT_NEAR(slider.value(), 2.5f, 1e-4);
+    EXPECT_TRUE(slider.isPressed());
+    Input::instance().touchMove(0, {2000, 900});  // past the end: the maximum
+    step();
+    EXPECT_NEAR(slider.value(), 10.0f, 1e-4);
+    touchUp(0);
+    step();
+    EXPECT_FALSE(slider.isPressed());
+    slider.interactable = false;
+    tap({440, 360});
+    EXPECT_NEAR(slider.value(), 10.0f, 1e-4);
+}
+
+TEST_F(Routing, TheDrawListIsBackToFrontAndSkipsHiddenObjects) {
+    load(scene(R"(, {"name": "Gone", "active": false, "children": [{"name": "Inner"}]})"));
+    std::vector<std::string> order;
+    for (const auto& d : UiSystem::drawList(*world)) order.push_back(d.object->path());
+    EXPECT_EQ(order, (std::vector<std::string>{"HUD", "HUD/Fire", "HUD/Stick", "HUD/Volume"}));
+}
+
+TEST_F(Routing, AHigherSortOrderCanvasIsOnTop) {
+    load(scene());
+    // A second canvas drawn over the HUD, with a full-screen panel.
+    GameObject& overlay = world->createObject("Overlay");
+    overlay.addComponent<Canvas>()->sortOrder = 5;
+    GameObject& panel = overlay.createChild("Panel");
+    auto* l = panel.addComponent<RectLayout>();
+    l->anchorMin = {0, 0};
+    l->anchorMax = {1, 1};
+    l->sizeDelta = {0, 0};
+    panel.addComponent<Image>();
+    tap(kFire);
+    EXPECT_EQ(tally().hits, 0);
+    overlay.getComponent<Canvas>()->sortOrder = -5;
+    tap(kFire);
+    EXPECT_EQ(tally().hits, 1);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -18,7 +18,8 @@ bool DevOverlay::init(SDL_Window* window, void* glContext, std::string& error) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing written next to the game
     const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    if (std::filesystem::exists(font)) io.Fonts->AddFontFromFileTTF(font, 18.0f);
+    if (std::filesystem::exists(font)) io.Fonts->AddFontFromFileTTF(font, 36.0f);  // large: HUD labels scale it down
+    io.FontGlobalScale = 0.5f;
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         error = "the developer overlay could not start";
         ImGui::DestroyContext();

@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/presenter/SceneView.h"
+#include "platform/render/Screen.h"
 
 namespace engine {
 namespace {
@@ -95,6 +96,7 @@ bool GamePresenter::open(const Options& options, std::string& error) {
         return false;
     }
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    Screen::setSize(width_, height_);
     std::string overlayError;
     if (!overlay_.init(window_, context_, overlayError)) log::warn(overlayError);
     last_ = std::chrono::steady_clock::now();
@@ -163,7 +165,11 @@ bool GamePresenter::pollInput() {
                 break;
             }
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    // The HUD re-lays itself at the new size before the next frame is drawn.
+                    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+                    Screen::setSize(width_, height_);
+                }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost_ = true;
                 break;
             default: break;
@@ -179,6 +185,7 @@ void GamePresenter::draw(World& world) {
     renderer_->beginFrame(width_, height_);
     renderer_->drawScene(items_, camera, gfx::Lighting{}, gfx::Viewport{0, 0, width_, height_});
     overlay_.beginFrame();
+    hud_.paint(world);
     overlay_.draw(world, {renderMs_, renderer_->drawCalls(), renderer_->itemsDrawn()});
     overlay_.endFrame();
     renderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
@@ -221,6 +228,7 @@ bool GamePresenter::screenshot(World& world, const std::string& file, std::strin
 }
 
 void GamePresenter::close() {
+    hud_.release();
     overlay_.shutdown();
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);

@@ -13,6 +13,7 @@
 
 #include "platform/app/Program.h"
 #include "platform/presenter/DevOverlay.h"
+#include "platform/presenter/HudPainter.h"
 #include "platform/presenter/Renderer.h"
 
 struct SDL_Window;
@@ -45,6 +46,7 @@ private:
     std::vector<gfx::DrawItem> items_;
     std::chrono::steady_clock::time_point last_;
     DevOverlay overlay_;
+    HudPainter hud_;
     double renderMs_ = 0;
     bool opened_ = false;
     bool focusLost_ = false;

@@ -3,15 +3,83 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 
 namespace engine {
+namespace {
+
+gfx::MeshKind kindOf(PrimitiveShape shape) {
+    switch (shape) {
+        case PrimitiveShape::Box: return gfx::MeshKind::Box;
+        case PrimitiveShape::Sphere: return gfx::MeshKind::Sphere;
+        case PrimitiveShape::Capsule: return gfx::MeshKind::Capsule;
+        case PrimitiveShape::Cylinder: return gfx::MeshKind::Cylinder;
+        case PrimitiveShape::Plane: return gfx::MeshKind::Plane;
+        case PrimitiveShape::Wedge: return gfx::MeshKind::Wedge;
+    }
+    return gfx::MeshKind::Box;
+}
+
+// Half extents of the renderer's unit meshes (see Meshes.h).
+Vec3 unitHalfExtents(gfx::MeshKind kind) {
+    switch (kind) {
+        case gfx::MeshKind::Capsule: return {0.5f, 1.0f, 0.5f};
+        case gfx::MeshKind::Plane: return {0.5f, 1.0f, 0.5f};  // flat: its y scale stays 1
+        default: return Vec3(0.5f);
+    }
+}
+
+glm::vec4 toVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+// Our frame is left-handed (z forward); GL's view space is right-handed: mirror x.
+glm::mat4 viewOf(const Transform& t) {
+    const Vec3 eye = t.position();
+    return glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)) * glm::lookAt(eye, eye + t.forward(), t.up());
+}
+
+}  // namespace
 
 void gatherScene(World& world, int width, int height, std::vector<gfx::DrawItem>& items, gfx::CameraView& camera) {
-    (void)world;
     items.clear();
+    world.visit(false, [&](GameObject& o) {
+        if (auto* renderer = o.getComponent<MeshRenderer>(); renderer && renderer->isDrawn()) {
+            gfx::DrawItem item;
+            item.mesh = kindOf(renderer->mesh.shape);
+            Vec3 half = renderer->localHalfExtents();
+            if (item.mesh == gfx::MeshKind::Plane) half.y = 1.0f;
+            const Vec3 scale = half / unitHalfExtents(item.mesh);
+            item.model = o.transform().localToWorld() * glm::scale(glm::mat4(1.0f), scale);
+            item.color = toVec4(renderer->colorOf(0));
+            if (const Material* m = renderer->material(0)) item.emissive = {m->emissive.r, m->emissive.g, m->emissive.b};
+            items.push_back(item);
+        }
+        if (auto* effect = o.getComponent<ParticleEffect>(); effect && effect->isActiveAndEnabled()) {
+            const glm::mat4 frame = o.transform().localToWorld();
+            for (const auto& p : effect->particles()) {
+                gfx::DrawItem item;
+                item.mesh = gfx::MeshKind::Sphere;
+                item.model = glm::scale(glm::translate(frame, p.position), Vec3(std::max(p.size, 0.01f)));
+                item.color = toVec4(p.color);
+                item.emissive = glm::vec3(item.color) * 0.5f;
+                items.push_back(item);
+            }
+        }
+        return true;
+    });
+
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 16.0f / 9.0f;
+    if (Camera* main = Camera::main()) {
+        camera.position = main->transform().position();
+        camera.view = viewOf(main->transform());
+        camera.projection =
+            glm::perspective(glm::radians(main->fieldOfView), aspect, main->nearClipPlane, main->farClipPlane);
+        return;
+    }
+    // No camera in the scene: look at the origin from behind and above.
     camera.position = {0.0f, 12.0f, -20.0f};
-    // Our frame is left-handed (z forward); glm's view is right-handed: mirror x in the view.
     camera.view = glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)) *
                   glm::lookAt(camera.position, glm::vec3(0.0f), glm::vec3(0, 1, 0));
     camera.projection = glm::perspective(glm::radians(60.0f), aspect, 0.3f, 1000.0f);

@@ -1,0 +1,25 @@
+// platform/presenter/HudPainter.h — draws the canvases' widgets (panels, images, fill bars,
+// sliders, buttons with their pressed look, labels) with ImGui's draw lists, in the widgets'
+// screen rectangles, back to front.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+class World;
+
+class HudPainter {
+public:
+    ~HudPainter();
+    // Inside an ImGui frame, with the GL context current.
+    void paint(World& world);
+    void release();  // GL textures, before the context goes
+
+private:
+    unsigned textureFor(const std::string& sprite);
+    std::map<std::string, unsigned> textures_;
+};
+
+}  // namespace engine

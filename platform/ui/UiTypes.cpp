@@ -2,6 +2,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SpriteLibrary.h"
@@ -17,6 +18,7 @@ void registerUiTypes() {
     registry.add<Text>();
     registry.add<Slider>();
     registry.add<Image>();
+    registry.add<Joystick>();
     SpriteName::validate = [](const std::string& name) { return SpriteLibrary::instance().check(name); };
 }
 

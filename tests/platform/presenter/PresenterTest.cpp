@@ -1,0 +1,143 @@
+// The presenter against a real offscreen window: synthetic SDL finger events reach the widgets
+// (two fingers at once), and every scene of the game renders to a non-blank picture.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <stb/stb_image.h>
+
+#include "platform/app/Program.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/presenter/GamePresenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Joystick.h"
+
+#ifndef CITYDRIVE_CONTENT_DIR
+#define CITYDRIVE_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+namespace {
+
+class Presenter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        log::setEchoToStdout(false);
+        static bool registered = [] {
+            registerAllPlatformTypes();
+            return true;
+        }();
+        (void)registered;
+        world = std::make_unique<World>();
+        dir = std::filesystem::temp_directory_path() / ("citydrive-presenter-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        if (presenter) presenter->close();
+        world.reset();
+        std::filesystem::remove_all(dir);
+    }
+    bool open(bool offscreen) {
+        presenter = std::make_unique<GamePresenter>(offscreen);
+        Options options;
+        std::string error;
+        const bool ok = presenter->open(options, error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }
+    void frame() {
+        presenter->pollInput();
+        Input::instance().beginFrame();
+        world->frame(1.0f / 60.0f);
+    }
+    void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x / static_cast<float>(presenter->width());
+        e.tfinger.y = y / static_cast<float>(presenter->height());
+        SDL_PushEvent(&e);
+    }
+
+    std::unique_ptr<World> world;
+    std::unique_ptr<GamePresenter> presenter;
+    std::filesystem::path dir;
+};
+
+TEST_F(Presenter, TwoFingersHoldTheStickAndAButtonAtOnce) {
+    ASSERT_TRUE(world->scenes().setContentRoot(CITYDRIVE_CONTENT_DIR));
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::copy_file(std::filesystem::path(CITYDRIVE_CONTENT_DIR) / "build.json", dir / "build.json");
+    std::ofstream(dir / "scenes" / "Touch.json") << R"({"objects": [{"name": "HUD",
+      "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
+      "children": [
+        {"name": "Stick", "components": [
+          {"type": "RectLayout", "anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [200, -200], "sizeDelta": [200, 200]},
+          {"type": "Image", "sprite": "circle"}, {"type": "Joystick"}]},
+        {"name": "Fire", "components": [
+          {"type": "RectLayout", "anchorMin": [1, 1], "anchorMax": [1, 1], "anchoredPosition": [-150, -150], "sizeDelta": [160, 160]},
+          {"type": "Image", "sprite": "circle"}, {"type": "Button"}]}]}]})";
+    ASSERT_TRUE(world->scenes().setContentRoot(dir));
+    ASSERT_TRUE(world->scenes().loadNow("Touch"));
+    ASSERT_TRUE(open(false));
+    frame();
+    auto* stick = world->find("HUD/Stick")->getComponent<Joystick>();
+    auto* fire = world->find("HUD/Fire")->getComponent<Button>();
+    const float w = static_cast<float>(presenter->width()), h = static_cast<float>(presenter->height());
+    const float scale = h / 720.0f;
+    finger(SDL_FINGERDOWN, 1, 200 * scale, h - 200 * scale);      // the stick's centre
+    finger(SDL_FINGERDOWN, 2, w - 150 * scale, h - 150 * scale);  // the fire button
+    frame();
+    finger(SDL_FINGERMOTION, 1, 300 * scale, h - 200 * scale);  // full right
+    frame();
+    frame();
+    EXPECT_TRUE(fire->pressed());
+    EXPECT_GT(stick->horizontal(), 0.9f);
+    EXPECT_NEAR(stick->vertical(), 0.0f, 0.05f);
+    EXPECT_GT(Input::getAxis("HorizontalJoystick"), 0.9f);
+    finger(SDL_FINGERUP, 1, 300 * scale, h - 200 * scale);
+    frame();
+    frame();
+    EXPECT_EQ(Input::getAxis("HorizontalJoystick"), 0.0f);
+    EXPECT_TRUE(fire->pressed());  // the other finger still holds it
+    finger(SDL_FINGERUP, 2, w - 150 * scale, h - 150 * scale);
+    frame();
+    frame();
+    EXPECT_FALSE(fire->pressed());
+}
+
+TEST_F(Presenter, EveryGameSceneRendersAPicture) {
+    ASSERT_TRUE(world->scenes().setContentRoot(CITYDRIVE_CONTENT_DIR));
+    ASSERT_TRUE(open(true));
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(CITYDRIVE_CONTENT_DIR) / "scenes")) {
+        const std::string scene = entry.path().stem().string();
+        ASSERT_TRUE(world->scenes().loadNow(scene)) << scene;
+        for (int i = 0; i < 3; ++i) world->frame(1.0f / 60.0f);
+        const auto file = dir / (scene + ".png");
+        std::string error;
+        ASSERT_TRUE(presenter->screenshot(*world, file.string(), error)) << error;
+        int w = 0, h = 0, n = 0;
+        unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+        ASSERT_NE(pixels, nullptr) << scene;
+        std::set<uint32_t> colours;
+        for (int i = 0; i < w * h; i += 97) {
+            uint32_t c;
+            std::memcpy(&c, pixels + i * 4, 4);
+            colours.insert(c);
+        }
+        stbi_image_free(pixels);
+        EXPECT_GE(colours.size(), 3u) << scene << " looks blank";
+    }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,7 +1,9 @@
 #include "game/GameTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "services/ServicesTypes.h"
 
 void registerGameTypes() {
     // The game's components join here as they are built.
+    registerServicesTypes();
 }

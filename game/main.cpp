@@ -2,11 +2,13 @@
 #include "game/GameTypes.h"
 #include "platform/app/Program.h"
 #include "platform/presenter/GamePresenter.h"
+#include "services/ServiceHooks.h"
 
 int main(int argc, char** argv) {
     engine::ProgramHooks hooks;
     hooks.registerTypes = registerGameTypes;
     hooks.makePresenter = engine::makeWindowPresenter;
     hooks.makeOffscreenPresenter = engine::makeOffscreenPresenter;
+    installServiceHooks(hooks);
     return engine::runProgram(argc, argv, hooks);
 }

@@ -96,9 +96,13 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
     int exitCode = 0;
     {
         World world;
-        log::setClock([&world] {
+        // The log's prefix may be asked for from other threads (the analytics check): it reads
+        // a copy of the clock that the loop refreshes every frame.
+        std::atomic<long long> stampFrame{0};
+        std::atomic<double> stampTime{0.0};
+        log::setClock([&stampFrame, &stampTime] {
             char buf[48];
-            std::snprintf(buf, sizeof buf, "[%lld %.3f] ", world.clock().frame, world.clock().gameTime);
+            std::snprintf(buf, sizeof buf, "[%lld %.3f] ", stampFrame.load(), stampTime.load());
             return std::string(buf);
         });
 
@@ -178,6 +182,8 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
 
                 if (!options->headless && !presenter->pollInput()) break;
                 input.beginFrame();
+                stampFrame = world.clock().frame + 1;
+                stampTime = world.clock().gameTime + std::min(dt, Clock::kMaxFrameTime) * world.clock().scale;
                 world.frame(dt);
                 if (presenter) {
                     const float took = presenter->present(world);

@@ -11,6 +11,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "platform/ads/AdsSdk.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneGlue.h"
 #include "platform/core/World.h"
@@ -110,6 +111,7 @@ bool GamePresenter::pollInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (overlay_.handleEvent(e)) continue;
+        if (worldForInput_ && advertTakes(*worldForInput_, e)) continue;
         switch (e.type) {
             case SDL_QUIT: return false;
             case SDL_KEYDOWN:
@@ -191,7 +193,27 @@ void GamePresenter::draw(World& world) {
     renderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
 
+bool GamePresenter::advertTakes(World& world, const SDL_Event& e) {
+    // A full-screen advert covers the game: touches and clicks go to it (its close control).
+    AdsSdk* ads = AdsSdk::find(world);
+    if (!ads || !ads->fullscreen()) return false;
+    float x = -1, y = -1;
+    if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID) {
+        x = static_cast<float>(e.button.x);
+        y = static_cast<float>(e.button.y);
+    } else if (e.type == SDL_FINGERDOWN) {
+        x = e.tfinger.x * static_cast<float>(width_);
+        y = e.tfinger.y * static_cast<float>(height_);
+    } else {
+        return e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERUP ||
+               e.type == SDL_FINGERMOTION;
+    }
+    if (AdsSdk::closeControlRect(static_cast<float>(width_), static_cast<float>(height_)).contains(x, y)) ads->pressClose();
+    return true;
+}
+
 float GamePresenter::present(World& world) {
+    worldForInput_ = &world;
     if (!opened_) return 1.0f / 60.0f;
     if (focusLost_) {
         // Losing focus pauses the game where the scene says how (the HUD's pause).

@@ -17,6 +17,7 @@
 #include "platform/presenter/Renderer.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -37,6 +38,7 @@ public:
 
 private:
     void draw(World& world);
+    bool advertTakes(World& world, const SDL_Event& event);
 
     bool offscreen_;
     SDL_Window* window_ = nullptr;
@@ -50,6 +52,7 @@ private:
     double renderMs_ = 0;
     bool opened_ = false;
     bool focusLost_ = false;
+    World* worldForInput_ = nullptr;
 };
 
 // Makes the windowed presenter, and the offscreen one for headless runs (nullptr unless

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "platform/ads/AdsSdk.h"
 #include "platform/core/World.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteLibrary.h"
@@ -55,6 +57,34 @@ unsigned HudPainter::textureFor(const std::string& sprite) {
     return texture;
 }
 
+void HudPainter::paintAdverts(World& world) {
+    const AdsSdk* ads = AdsSdk::find(world);
+    if (!ads) return;
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    ImFont* font = ImGui::GetFont();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    auto label = [&](const AdRect& r, const char* text, float size) {
+        const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, text);
+        draw->AddText(font, size, ImVec2(r.x + (r.width - extent.x) * 0.5f, r.y + (r.height - extent.y) * 0.5f),
+                      IM_COL32(255, 255, 255, 255), text);
+    };
+    for (const AdsSdk::View& v : ads->views()) {
+        if (!v.visible || !v.loaded) continue;
+        const AdRect r = AdsSdk::placeRect(v.position, v.width, v.height, w, h);
+        draw->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), IM_COL32(255, 143, 0, 235), 6.0f);
+        label(r, v.format == AdFormat::Banner ? "Advert" : "Advert (medium rectangle)", 22.0f);
+    }
+    if (auto full = ads->fullscreen()) {
+        draw->AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(20, 20, 30, 245));
+        label({0, 0, w, h}, full->format == AdFormat::Rewarded ? "Rewarded video" : "Advertisement", 48.0f);
+        if (full->closeControlShown) {
+            const AdRect c = AdsSdk::closeControlRect(w, h);
+            draw->AddRectFilled(ImVec2(c.x, c.y), ImVec2(c.x + c.width, c.y + c.height), IM_COL32(90, 90, 90, 255), 8.0f);
+            label(c, "X", 32.0f);
+        }
+    }
+}
+
 void HudPainter::paint(World& world) {
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     ImFont* font = ImGui::GetFont();
@@ -97,6 +127,7 @@ void HudPainter::paint(World& world) {
             }
         }
     }
+    paintAdverts(world);
 }
 
 }  // namespace engine

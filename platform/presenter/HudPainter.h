@@ -18,6 +18,8 @@ public:
     void release();  // GL textures, before the context goes
 
 private:
+    // The advert network's banner, medium rectangle and full-screen adverts, over everything.
+    void paintAdverts(World& world);
     unsigned textureFor(const std::string& sprite);
     std::map<std::string, unsigned> textures_;
 };

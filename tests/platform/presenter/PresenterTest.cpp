@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -115,16 +116,17 @@ TEST_F(Presenter, TwoFingersHoldTheStickAndAButtonAtOnce) {
     EXPECT_FALSE(fire->pressed());
 }
 
-TEST_F(Presenter, EveryGameSceneRendersAPicture) {
-    ASSERT_TRUE(world->scenes().setContentRoot(CITYDRIVE_CONTENT_DIR));
-    ASSERT_TRUE(open(true));
+// Through the real program (every game type registered), one picture per scene file.
+TEST(Program, EverySceneRendersAPicture) {
+    const auto dir = std::filesystem::temp_directory_path() / ("citydrive-shots-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(CITYDRIVE_CONTENT_DIR) / "scenes")) {
         const std::string scene = entry.path().stem().string();
-        ASSERT_TRUE(world->scenes().loadNow(scene)) << scene;
-        for (int i = 0; i < 3; ++i) world->frame(1.0f / 60.0f);
         const auto file = dir / (scene + ".png");
-        std::string error;
-        ASSERT_TRUE(presenter->screenshot(*world, file.string(), error)) << error;
+        const std::string command = std::string("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '") + CITYDRIVE_PROGRAM +
+                                    "' --headless --scene " + scene + " --data-dir '" + (dir / "data").string() +
+                                    "' --quit-after 0.1 --screenshot '" + file.string() + "' > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << scene;
         int w = 0, h = 0, n = 0;
         unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 4);
         ASSERT_NE(pixels, nullptr) << scene;
@@ -137,6 +139,7 @@ TEST_F(Presenter, EveryGameSceneRendersAPicture) {
         stbi_image_free(pixels);
         EXPECT_GE(colours.size(), 3u) << scene << " looks blank";
     }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

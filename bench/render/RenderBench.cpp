@@ -1,0 +1,100 @@
+// Render benchmark: frames of the largest scene at 1280x720 offscreen (the whole game frame:
+// simulation, scene gathering, drawing, HUD), and in the same run a bare instanced draw of the
+// same geometry. Prints both, the draw calls per frame and the peak memory. Asserts nothing.
+//   render_bench [SCENE] [FRAMES]
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "game/GameTypes.h"
+#include "platform/app/Program.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/presenter/GamePresenter.h"
+#include "platform/presenter/SceneView.h"
+
+#ifndef CITYDRIVE_CONTENT_DIR
+#define CITYDRIVE_CONTENT_DIR "content"
+#endif
+
+namespace {
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string scene = argc > 1 ? argv[1] : "GamePlay";
+    const int frames = argc > 2 ? std::max(10, std::atoi(argv[2])) : 300;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::log::setEchoToStdout(false);
+    engine::registerAllPlatformTypes();
+    registerGameTypes();
+
+    engine::World world;
+    world.scenes().setContentRoot(CITYDRIVE_CONTENT_DIR);
+    engine::GamePresenter presenter(true);
+    engine::Options options;
+    std::string error;
+    if (!presenter.open(options, error)) {
+        std::fprintf(stderr, "cannot open the offscreen presenter: %s\n", error.c_str());
+        return 1;
+    }
+    if (!world.scenes().loadNow(scene, &error)) {
+        std::fprintf(stderr, "cannot load %s: %s\n", scene.c_str(), error.c_str());
+        return 1;
+    }
+    using Clock = std::chrono::steady_clock;
+    // Warm up: starts, first layout, shader compilation.
+    for (int i = 0; i < 30; ++i) {
+        engine::Input::instance().beginFrame();
+        world.frame(1.0f / 60.0f);
+        presenter.present(world);
+    }
+    std::vector<double> game;
+    int drawCalls = 0, items = 0;
+    for (int i = 0; i < frames; ++i) {
+        const auto begin = Clock::now();
+        engine::Input::instance().beginFrame();
+        world.frame(1.0f / 60.0f);
+        presenter.present(world);
+        glFinish();
+        game.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        drawCalls = presenter.renderer()->drawCalls();
+        items = presenter.renderer()->itemsDrawn();
+    }
+    // The bare draw: the same items, no game code, no HUD.
+    std::vector<engine::gfx::DrawItem> list;
+    engine::gfx::CameraView camera;
+    engine::gatherScene(world, presenter.width(), presenter.height(), list, camera);
+    engine::gfx::Renderer& renderer = const_cast<engine::gfx::Renderer&>(*presenter.renderer());
+    std::vector<double> bare;
+    for (int i = 0; i < frames; ++i) {
+        const auto begin = Clock::now();
+        renderer.beginFrame(presenter.width(), presenter.height());
+        renderer.drawScene(list, camera, engine::gfx::Lighting{}, {0, 0, presenter.width(), presenter.height()});
+        glFinish();
+        bare.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double g = median(game), b = median(bare);
+    std::printf("scene %s, %d frames at %dx%d (offscreen, %s)\n", scene.c_str(), frames, presenter.width(),
+                presenter.height(), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::printf("  game frame   median %.2f ms\n", g);
+    std::printf("  bare draw    median %.2f ms   (game / bare = %.2f)\n", b, b > 0 ? g / b : 0.0);
+    std::printf("  draw calls per frame %d, items drawn %d of %zu\n", drawCalls, items, list.size());
+    std::printf("  peak memory %.1f MiB\n", usage.ru_maxrss / 1024.0);
+    presenter.close();
+    return 0;
+}

@@ -29,12 +29,18 @@ namespace engine {
 
 void registerUiTypes();
 void registerRenderTypes();
+void registerAudioTypes();
+void registerAnimTypes();
+void registerTweenTypes();
 void registerProbeTypes();
 // Facilities that exist register here as they are built.
 void registerAllPlatformTypes() {
     registerPlatformTypes();
     registerUiTypes();
     registerRenderTypes();
+    registerAudioTypes();
+    registerAnimTypes();
+    registerTweenTypes();
     registerProbeTypes();
 }
 

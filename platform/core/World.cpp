@@ -178,7 +178,8 @@ void World::frame(float unscaledSeconds) {
     const auto physicsEnd = WallClock::now();
     flushStarts();
     deliver(&Component::update);
-    for (auto& hook : afterUpdateHooks_) hook();
+    // By index: a hook may add hooks (a facility made on first use).
+    for (size_t i = 0; i < afterUpdateHooks_.size(); ++i) afterUpdateHooks_[i]();
     scheduler_.runDue();
     deliver(&Component::lateUpdate);
 
@@ -189,7 +190,7 @@ void World::frame(float unscaledSeconds) {
     const auto end = WallClock::now();
     timings_.physicsMs = std::chrono::duration<double, std::milli>(physicsEnd - physicsBegin).count();
     timings_.gameMs = std::chrono::duration<double, std::milli>(end - begin).count() - timings_.physicsMs;
-    for (auto& hook : beforeRenderHooks_) hook();
+    for (size_t i = 0; i < beforeRenderHooks_.size(); ++i) beforeRenderHooks_[i]();
 }
 
 // ---- objects ---------------------------------------------------------------------------------
@@ -365,7 +366,7 @@ void World::dontDestroyOnLoad(GameObject& object) {
 }
 
 void World::replaceScene(std::unique_ptr<Scene> next) {
-    for (auto& hook : sceneUnloadHooks_) hook();
+    for (size_t i = 0; i < sceneUnloadHooks_.size(); ++i) sceneUnloadHooks_[i]();
     std::vector<std::shared_ptr<GameObject>> oldRoots = std::move(activeScene_->roots);
     for (auto& r : oldRoots) destroyTree(*r);
     for (auto& r : oldRoots) graveyard_.push_back(r);

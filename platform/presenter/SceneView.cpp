@@ -71,7 +71,15 @@ void gatherScene(World& world, int width, int height, std::vector<gfx::DrawItem>
     });
 
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 16.0f / 9.0f;
-    if (Camera* main = Camera::main()) {
+    // The view comes from the shown camera of highest depth (an intro shot over the main
+    // camera); the main camera when nothing is above it.
+    Camera* main = Camera::main();
+    world.visit(false, [&](GameObject& o) {
+        if (Camera* c = o.getComponent<Camera>(); c && c->isActiveAndEnabled() && (!main || c->depth > main->depth))
+            main = c;
+        return true;
+    });
+    if (main) {
         camera.position = main->transform().position();
         camera.view = viewOf(main->transform());
         camera.projection =

@@ -1,0 +1,132 @@
+#include "level/GameManager.h"
+
+#include "level/Typewriter.h"
+#include "level/UIManager.h"
+#include "platform/core/Log.h"
+#include "platform/store/PrefStore.h"
+#include "services/Analytics.h"
+#include "services/ApplovinAdsManager.h"
+
+namespace {
+int storedInt(const char* key) {
+    engine::PrefStore* store = engine::PrefStore::current();
+    return store ? store->getInt(key, 0) : 0;
+}
+}  // namespace
+
+void GameManager::awake() {
+    instance = engine::refTo(this);
+    if (engine::GameObject* e = env.get()) e->setActive(true);
+}
+
+void GameManager::start() {
+    myAudio = engine::refTo(getComponent<engine::AudioSource>());
+    timerRef = engine::refTo(getComponent<Timer>());
+    if (engine::Slider* health = HealthSlider.get()) health->setMaxValue(playerHealth);
+    if (ApplovinAdsManager* ads = ApplovinAdsManager::Instance.get()) ads->ShowBannerLovin();
+}
+
+void GameManager::SetLevelData() {
+    levelNo = storedInt("CurrentLevel");
+    engine::GameObject* container = Levels.get();
+    engine::GameObject* level = container ? container->child(levelNo) : nullptr;
+    if (!level) {
+        // A stored level the scene does not have (after the last level): nothing to play.
+        engine::log::error("no level " + std::to_string(levelNo) + " under " +
+                           (container ? container->path() : std::string("the level container")));
+        return;
+    }
+    activeLevel = engine::Ref<engine::GameObject>(level->shared_from_this());
+    level->setActive(true);
+    levelStats = engine::refTo(level->getComponent<LevelStats>());
+    LevelStats* stats = levelStats.get();
+    if (!stats) {
+        engine::log::error("level " + level->path() + " has no LevelStats");
+        return;
+    }
+    levelObj = stats->objectives;
+    if (objectiveCount >= 0 && objectiveCount < static_cast<int>(levelObj.size())) {
+        activeObjective = levelObj[static_cast<size_t>(objectiveCount)];
+        if (engine::GameObject* objective = activeObjective.get()) objective->setActive(true);
+    }
+    startRoutine("LevelAnims", LevelAnims());
+}
+
+engine::Routine GameManager::LevelAnims() {
+    LevelStats* stats = levelStats.get();
+    if (!stats) co_return;
+    const std::vector<engine::Ref<engine::GameObject>> shots = stats->animScene;
+    const std::vector<float> times = stats->scenesTime;
+    const std::string instruction = stats->missionText;
+    if (!shots.empty()) {
+        engine::GameObject* level = activeLevel.get();
+        if (engine::GameObject* first = level ? level->child(0) : nullptr) first->setActive(true);
+        for (size_t i = 0; i < shots.size(); ++i) {
+            if (engine::GameObject* shot = shots[i].get()) shot->setActive(true);
+            co_await engine::WaitForSeconds(i < times.size() ? times[i] : 0.0f);
+            if (engine::GameObject* shot = shots[i].get()) shot->setActive(false);
+        }
+        level = activeLevel.get();
+        if (engine::GameObject* first = level ? level->child(0) : nullptr) first->setActive(false);
+    }
+    startRoutine("Typer", Typer(instruction));
+    if (engine::GameObject* pause = pauseButton.get()) pause->setActive(true);
+    co_await engine::WaitForFrame();
+}
+
+engine::Routine GameManager::Typer(std::string instruction) {
+    CaptionStyle style;
+    style.showFirst = missionInstructionBox;
+    style.openingWait = true;
+    return typeCaption(missionText, std::move(instruction), style);
+}
+
+void GameManager::DeactiveMissionDialog() {
+    if (engine::GameObject* box = missionInstructionBox.get()) box->setActive(false);
+    StartLevel();
+}
+
+void GameManager::StartLevel() {
+    if (LevelStats* stats = levelStats.get()) targetTime = stats->time;
+    StartTimer();
+    logAnalyticsEvent("Level " + std::to_string(levelNo) + " Start");
+}
+
+void GameManager::StartTimer() {
+    if (Timer* countdown = timerRef.get()) countdown->StartTimer(targetTime);
+}
+
+void GameManager::UpdateObjective() {
+    const int count = static_cast<int>(levelObj.size());
+    if (objectiveCount >= 0 && objectiveCount < count) {
+        if (engine::GameObject* done = levelObj[static_cast<size_t>(objectiveCount)].get()) done->setActive(false);
+    }
+    objectiveCount = objectiveCount + 1;
+    if (objectiveCount < count) {
+        activeObjective = levelObj[static_cast<size_t>(objectiveCount)];
+        if (engine::GameObject* next = activeObjective.get()) next->setActive(true);
+        return;
+    }
+    gameOver = true;
+    if (UIManager* hud = UIManager::instance.get()) startRoutine("GameOverUI", hud->GameOverUI(true, 2.0f));
+}
+
+void GameManager::ReducePlayerHealth(float damage) {
+    playerHealth = playerHealth - damage;
+    if (engine::Slider* health = HealthSlider.get()) health->setValue(playerHealth);
+    if (playerHealth <= 0.0f && deadOnce) {
+        gameOver = true;
+        deadOnce = false;
+        UIManager* hud = UIManager::instance.get();
+        if (hud) hud->DisableAllControls();
+        if (hud) startRoutine("GameOverUI", hud->GameOverUI(false, 2.0f));
+    }
+}
+
+void GameManager::PlayExplosionSound() {
+    if (engine::AudioSource* source = myAudio.get()) source->playOneShot(explosionSound);
+}
+
+void GameManager::AddTimeFunction() {
+    if (UIManager* hud = UIManager::instance.get()) hud->time = 10.0f;
+}

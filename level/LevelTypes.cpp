@@ -1,0 +1,15 @@
+#include "level/LevelTypes.h"
+
+#include "level/GameManager.h"
+#include "level/LevelStats.h"
+#include "level/Timer.h"
+#include "level/UIManager.h"
+#include "platform/core/TypeRegistry.h"
+
+void registerLevelTypes() {
+    engine::TypeRegistry& r = engine::TypeRegistry::instance();
+    r.add<LevelStats>();
+    r.add<Timer>();
+    r.add<GameManager>();
+    r.add<UIManager>();
+}

@@ -1,0 +1,4 @@
+// level/LevelTypes.h — registers the level-play components.
+#pragma once
+
+void registerLevelTypes();

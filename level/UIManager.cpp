@@ -1,0 +1,204 @@
+#include "level/UIManager.h"
+
+#include "level/GameManager.h"
+#include "level/Typewriter.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/store/PrefStore.h"
+#include "services/Analytics.h"
+#include "services/ApplovinAdsManager.h"
+
+namespace {
+
+int storedInt(const char* key) {
+    engine::PrefStore* store = engine::PrefStore::current();
+    return store ? store->getInt(key, 0) : 0;
+}
+
+void storeInt(const char* key, int value) {
+    if (engine::PrefStore* store = engine::PrefStore::current()) store->setInt(key, value);
+}
+
+void show(const engine::Ref<engine::GameObject>& object, bool on) {
+    if (engine::GameObject* o = object.get()) o->setActive(on);
+}
+
+ApplovinAdsManager* ads() { return ApplovinAdsManager::Instance.get(); }
+
+}  // namespace
+
+void UIManager::awake() {
+    asource = engine::refTo(getComponent<engine::AudioSource>());
+    engine::Time::setTimeScale(1.0f);
+    instance = engine::refTo(this);
+}
+
+void UIManager::onEnable() { world().setListenerVolume(1.0f); }
+
+void UIManager::start() { scores = storedInt("Scores"); }
+
+void UIManager::update() {
+    const std::string balance = std::to_string(scores);
+    if (engine::Text* t = scoresTxt.get()) t->setText(balance);
+    if (engine::Text* t = coinsEarned.get()) t->setText(balance);
+    // While a mission runs, the mission board's timer step belongs here; the board is built
+    // with the missions themselves.
+}
+
+void UIManager::PlayBtnSound() {
+    if (engine::AudioSource* source = asource.get()) source->playOneShot(btnSound);
+}
+
+void UIManager::Pause() {
+    if (ApplovinAdsManager* a = ads()) a->ShowEmersive();
+    PlayBtnSound();
+    show(PauseDialouge, true);
+    world().setListenerVolume(0.0f);
+    engine::Time::setTimeScale(0.0f);
+    if (ApplovinAdsManager* a = ads()) a->ShowIntersLovin();
+    if (ApplovinAdsManager* a = ads()) a->HideBannerLovin();
+}
+
+void UIManager::Resume() {
+    world().setListenerVolume(1.0f);
+    PlayBtnSound();
+    show(PauseDialouge, false);
+    engine::Time::setTimeScale(1.0f);
+}
+
+void UIManager::loadBehindPanel(const std::string& sceneName) { startRoutine("Loading", Loading(sceneName)); }
+
+void UIManager::Restart() {
+    PlayBtnSound();
+    world().setListenerVolume(1.0f);
+    loadBehindPanel("GamePlay1");
+}
+
+void UIManager::Menu() {
+    PlayBtnSound();
+    world().setListenerVolume(1.0f);
+    loadBehindPanel("MainMenu");
+}
+
+void UIManager::NextLevel() {
+    // After the last level this stores a level the scene does not have; the level director
+    // then reports it and plays nothing, and the player leaves through the menu.
+    storeInt("CurrentLevel", storedInt("CurrentLevel") + 1);
+    loadBehindPanel("GamePlay");
+}
+
+void UIManager::ReloadTheScene() {
+    // The player spawner covers the reload with its fade panel when the scene has one.
+    if (const engine::TypeInfo* spawnerType = engine::TypeRegistry::instance().find("PlayerSpawner")) {
+        engine::Component* spawner = nullptr;
+        world().visit(false, [&](engine::GameObject& o) {
+            spawner = o.getComponent(*spawnerType);
+            return spawner == nullptr;
+        });
+        if (spawner) {
+            if (const engine::OperationInfo* op = spawnerType->operation("ShowFadePanel", 0)) {
+                engine::LoadContext ctx;
+                op->invoke(*spawner, {}, ctx);
+            }
+        }
+    }
+    engine::SceneManager& scenes = world().scenes();
+    scenes.loadScene(scenes.activeBuildIndex());
+}
+
+void UIManager::UnlockLevel() {
+    const int current = storedInt("CurrentLevel");
+    const int unlocked = storedInt("UnlockedLevels");
+    if (current == unlocked) storeInt("UnlockedLevels", unlocked + 1);
+}
+
+void UIManager::DisableAllControls() {
+    for (const auto& control : Controls) show(control, false);
+}
+
+void UIManager::StopTime() { engine::Time::setTimeScale(0.0f); }
+
+void UIManager::StopAllAudios() { world().setListenerVolume(0.0f); }
+
+void UIManager::ResumeAllAudios() { world().setListenerVolume(1.0f); }
+
+void UIManager::resetVehicle() {
+    engine::log::info("Reset Vehicle");
+    engine::GameObject* car = vehicle.get();
+    if (!car) return;
+    engine::Transform& t = car->transform();
+    t.setRotation(engine::fromEuler({0.0f, engine::yawOf(t.rotation()), 0.0f}));
+    t.setPosition(t.position() + engine::Vec3(0.0f, 3.0f, 0.0f));
+}
+
+void UIManager::SavePosition() { positionSaveAfter = positionSaveAfter - engine::Time::deltaTime(); }
+
+engine::Routine UIManager::GameOverUI(bool result, float delayTime) {
+    if (ApplovinAdsManager* a = ads()) a->ShowEmersive();
+    co_await engine::WaitForSeconds(delayTime);
+    for (const auto& popup : missionCompletePopup) show(popup, false);
+    show(missioncomPletePopers, false);
+    GameManager* director = GameManager::instance.get();
+    engine::AudioSource* jingles = director ? director->myAudio.get() : nullptr;
+    const int level = director ? director->levelNo : storedInt("CurrentLevel");
+    if (result) {
+        if (!scoreadded) {
+            AddupCoins();
+            scores = scores + 3000;
+            scoreadded = true;
+            const int balance = storedInt("Scores") + 3000;
+            storeInt("Scores", balance);
+            engine::log::info("Scores" + std::to_string(storedInt("Scores")));
+        }
+        if (jingles) jingles->playOneShot(winAud);
+        show(WinDialouge, true);
+        logAnalyticsEvent("Level " + std::to_string(level) + " Won");
+        engine::log::info("Game Won");
+    } else {
+        if (jingles) jingles->playOneShot(loseAud);
+        show(LoseDialouge, true);
+        logAnalyticsEvent("Level " + std::to_string(level) + " lost");
+        if (engine::Text* progress = targetAchievedText.get()) progress->setEnabled(false);
+        engine::log::info("Game Defeated");
+    }
+    if (ApplovinAdsManager* a = ads()) a->HideBannerLovin();
+    invoke("StopAllAudios", 2.5f);
+}
+
+void UIManager::AddupCoins() {
+    showing = 0;
+    engine::log::info("Coins Added");
+}
+
+engine::Routine UIManager::AddCoin(int coins) {
+    engine::Text* label = coinsEarned.get();
+    engine::Ref<engine::AudioSource> source =
+        engine::refTo(label ? label->gameObject().getComponent<engine::AudioSource>() : nullptr);
+    co_await engine::WaitForSeconds(0.1f);
+    if (engine::AudioSource* s = source.get()) s->playOneShot(coinsSound);
+    engine::log::info("Co Rotine");
+    for (int i = 0; i < coins / 60; ++i) {
+        co_await engine::WaitForSeconds(0.01f);
+        showing = showing + 60;
+        if (engine::Text* t = coinsEarned.get()) t->setText(std::to_string(showing));
+    }
+}
+
+engine::Routine UIManager::Loading(std::string sceneName) {
+    show(LoadingDialouge, true);
+    asyncOperation = world().scenes().loadSceneAsync(sceneName);
+    std::shared_ptr<engine::AsyncLoad> load = asyncOperation;
+    co_await engine::WaitForLoad(load);
+    // Reached only when the load failed (a finished load replaced this scene): take the
+    // loading panel down again rather than leave the player stuck behind it.
+    if (load->failed()) show(LoadingDialouge, false);
+}
+
+engine::Routine UIManager::Typer(std::string instruction) {
+    CaptionStyle style;
+    style.openingWait = true;
+    return typeCaption(missionText, std::move(instruction), style);
+}

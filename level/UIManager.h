@@ -1,0 +1,159 @@
+// level/UIManager.h — the in-play HUD of both play scenes: coin balance, pause and resume,
+// scene changes, level unlocking and the game-over sequence that every way of winning or
+// losing ends in. It also carries the mission board's state (its operations live with the
+// mission board). Other components reach it through `instance` and write its mission fields.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace engine {
+class AsyncLoad;
+}
+
+class UIManager : public engine::Component {
+    REFLECTED(UIManager);
+
+public:
+    static inline engine::Ref<UIManager> instance;
+
+    engine::Ref<engine::GameObject> getOutCar;
+    std::vector<engine::Ref<engine::GameObject>> Controls;
+    engine::Ref<engine::GameObject> joyStick;
+    engine::Ref<engine::GameObject> joyStickBg;
+    engine::Ref<engine::GameObject> PauseDialouge;
+    engine::Ref<engine::GameObject> LoadingDialouge;
+    engine::Ref<engine::GameObject> WinDialouge;
+    engine::Ref<engine::GameObject> LoseDialouge;
+    engine::Ref<engine::GameObject> Next;
+    engine::Ref<engine::GameObject> alertPopup;
+    engine::Ref<engine::Slider> playerHealthSlider;
+    engine::Ref<engine::Image> changeImg;
+    engine::Ref<engine::GameObject> missionPanel;
+    engine::Ref<engine::GameObject> acceptBtn;
+    engine::Ref<engine::GameObject> rejectBtn;
+    engine::Ref<engine::GameObject> rejectPos;
+    engine::Ref<engine::GameObject> rejectposition;
+    engine::Ref<engine::Text> missionText;
+    engine::Ref<engine::GameObject> missionObject;
+    engine::Ref<engine::Slider> timer;
+    float time = 0.0f;
+    engine::Ref<engine::Text> targetAchievedText;
+    int targetAchieved = 0;
+    int totalTargets = 0;
+    engine::Ref<engine::GameObject> relaventMission;
+    engine::Ref<engine::GameObject> missionPickups;
+    std::vector<engine::Ref<engine::GameObject>> missionTasks;
+    bool missionAssigned = false;
+    int gun = 0;
+    int scores = 0;
+    engine::Ref<engine::Text> scoresTxt;
+    engine::Ref<engine::GameObject> detectedVehicle;
+    float timeEnds = 5.0f;
+
+private:
+    bool scoreadded = false;
+
+public:
+    engine::Ref<engine::GameObject> shootBtn;
+    bool isFire = false;
+    engine::Ref<engine::GameObject> vehicle;
+    engine::Ref<engine::GameObject> coinEffect;
+    engine::Ref<engine::Text> coinsEarned;
+    engine::AudioClip btnSound;
+
+private:
+    engine::Ref<engine::AudioSource> asource;
+
+public:
+    engine::AudioClip coinsSound;
+    engine::Ref<engine::GameObject> gameControl;
+    engine::Ref<engine::GameObject> player;
+    bool gameOverOnce = true;
+    engine::AudioClip winAud;
+    engine::AudioClip loseAud;
+    bool isSoundPlay = true;
+    std::vector<engine::Ref<engine::AudioSource>> stopAudios;
+
+private:
+    std::shared_ptr<engine::AsyncLoad> asyncOperation;
+
+public:
+    engine::Ref<engine::GameObject> missionCollider;
+    engine::Ref<engine::GameObject> novideoPanel;
+    engine::Ref<engine::Transform> resetPosition;
+    engine::Ref<engine::Transform> lastPosition;
+    float positionSaveAfter = 0.0f;
+    engine::Ref<engine::GameObject> playerShootBtn;
+    engine::Ref<engine::Animator> anim;
+    engine::Ref<engine::GameObject> playerGun;
+    engine::Ref<engine::GameObject> jumpBtn;
+    bool isPlayerFire = false;
+
+private:
+    int showing = 0;
+
+public:
+    std::vector<engine::Ref<engine::GameObject>> missionCompletePopup;
+    engine::Ref<engine::GameObject> missioncomPletePopers;
+    engine::Ref<engine::AudioSource> Winaudio;
+    engine::Ref<engine::AudioSource> mainAudio;
+    engine::Ref<engine::AudioSource> carAudio;
+
+    void awake() override;
+    void onEnable() override;
+    void start() override;
+    void update() override;
+
+    void PlayBtnSound();
+    void Pause();
+    void Resume();
+    void Restart();
+    void Menu();
+    void NextLevel();
+    void ReloadTheScene();
+    void UnlockLevel();
+    void DisableAllControls();
+    void StopTime();
+    void StopAllAudios();
+    void ResumeAllAudios();
+    void resetVehicle();
+    void SavePosition();
+    // The game-over sequence; it runs on whichever component starts it but works on the HUD.
+    engine::Routine GameOverUI(bool result, float delayTime);
+    void AddupCoins();
+    engine::Routine AddCoin(int coins);
+    void showReardedVideo() {}
+    engine::Routine Loading(std::string sceneName);
+    engine::Routine Typer(std::string instruction);
+
+    bool coinsPaid() const { return scoreadded; }
+
+private:
+    void loadBehindPanel(const std::string& sceneName);
+};
+REFLECT(UIManager, FIELD(getOutCar), FIELD(Controls), FIELD(joyStick), FIELD(joyStickBg), FIELD(PauseDialouge),
+        FIELD(LoadingDialouge), FIELD(WinDialouge), FIELD(LoseDialouge), FIELD(Next), FIELD(alertPopup),
+        FIELD(playerHealthSlider), FIELD(changeImg), FIELD(missionPanel), FIELD(acceptBtn), FIELD(rejectBtn),
+        FIELD(rejectPos), FIELD(rejectposition), FIELD(missionText), FIELD(missionObject), FIELD(timer), FIELD(time),
+        FIELD(targetAchievedText), FIELD(targetAchieved), FIELD(totalTargets), FIELD(relaventMission),
+        FIELD(missionPickups), FIELD(missionTasks), FIELD(missionAssigned), FIELD(gun), FIELD(scores), FIELD(scoresTxt),
+        FIELD(detectedVehicle), FIELD(timeEnds), FIELD(scoreadded), FIELD(shootBtn), FIELD(isFire), FIELD(vehicle),
+        FIELD(coinEffect), FIELD(coinsEarned), FIELD(btnSound), FIELD(coinsSound), FIELD(gameControl),
+        FIELD(player), FIELD(gameOverOnce), FIELD(winAud), FIELD(loseAud), FIELD(isSoundPlay), FIELD(stopAudios),
+        FIELD(missionCollider), FIELD(novideoPanel), FIELD(resetPosition), FIELD(lastPosition),
+        FIELD(positionSaveAfter), FIELD(playerShootBtn), FIELD(anim), FIELD(playerGun), FIELD(jumpBtn),
+        FIELD(isPlayerFire), FIELD(showing), FIELD(missionCompletePopup), FIELD(missioncomPletePopers),
+        FIELD(Winaudio), FIELD(mainAudio), FIELD(carAudio), OPERATION(PlayBtnSound), OPERATION(Pause),
+        OPERATION(Resume), OPERATION(Restart), OPERATION(Menu), OPERATION(NextLevel), OPERATION(ReloadTheScene),
+        OPERATION(UnlockLevel), OPERATION(DisableAllControls), OPERATION(StopTime), OPERATION(StopAllAudios),
+        OPERATION(ResumeAllAudios), OPERATION(resetVehicle), OPERATION(SavePosition), OPERATION(GameOverUI),
+        OPERATION(AddupCoins), OPERATION(AddCoin), OPERATION(showReardedVideo), OPERATION(Loading), OPERATION(Typer))

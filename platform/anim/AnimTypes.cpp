@@ -1,0 +1,10 @@
+#include "platform/anim/AnimTypes.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace engine {
+
+void registerAnimTypes() { TypeRegistry::instance().add<Animator>(); }
+
+}  // namespace engine

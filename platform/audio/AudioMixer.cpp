@@ -1,0 +1,146 @@
+#include "platform/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace engine {
+namespace {
+
+// World → its mixer. The world's frame hook holds the only strong reference.
+std::unordered_map<const World*, std::weak_ptr<AudioMixer>>& registry() {
+    static std::unordered_map<const World*, std::weak_ptr<AudioMixer>> r;
+    return r;
+}
+
+}  // namespace
+
+AudioMixer::AudioMixer(World& world) : world_(world) {
+    if (Application::headless()) return;
+    std::string why;
+    output_ = AudioOutput::open(why);
+    if (!output_) log::warnOnce("audio.no-device", "no sound device (" + why + "): playing silent");
+}
+
+AudioMixer::~AudioMixer() = default;
+
+std::shared_ptr<AudioMixer> AudioMixer::shared(World& world) {
+    auto& r = registry();
+    if (auto it = r.find(&world); it != r.end())
+        if (auto existing = it->second.lock()) return existing;
+    std::erase_if(r, [](const auto& entry) { return entry.second.expired(); });
+    auto mixer = std::make_shared<AudioMixer>(world);
+    r[&world] = mixer;
+    world.addFrameHook(FramePhase::AfterUpdate, [mixer] { mixer->frame(); });
+    return mixer;
+}
+
+AudioMixer& AudioMixer::of(World& world) { return *shared(world); }
+
+AudioMixer* AudioMixer::find(const World& world) {
+    auto& r = registry();
+    auto it = r.find(&world);
+    if (it == r.end()) return nullptr;
+    return it->second.lock().get();  // the hook keeps it alive while the world lives
+}
+
+std::vector<const AudioVoice*> AudioMixer::voicesOf(const AudioSource& source) const {
+    std::vector<const AudioVoice*> out;
+    for (const AudioVoice& v : voices_)
+        if (v.owner == &source) out.push_back(&v);
+    return out;
+}
+
+const AudioVoice* AudioMixer::mainVoiceOf(const AudioSource& source) const {
+    for (const AudioVoice& v : voices_)
+        if (v.owner == &source && !v.oneShot) return &v;
+    return nullptr;
+}
+
+void AudioMixer::setListener(const Vec3& position, const Quat& rotation) {
+    listenerPosition_ = position;
+    listenerRotation_ = rotation;
+    if (output_) output_->setListener(position, rotation);
+}
+
+void AudioMixer::start(AudioSource& source, const ClipData& clip, bool oneShot, float volumeScale) {
+    if (!oneShot) stop(source, false);
+    AudioVoice v;
+    v.id = nextId_++;
+    v.clip = &clip;
+    v.source = std::static_pointer_cast<AudioSource>(source.shared_from_this());
+    v.owner = &source;
+    v.oneShot = oneShot;
+    v.volumeScale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 1.0f;
+    v.startFrame = world_.clock().frame;
+    if (refresh(v)) voices_.push_back(std::move(v));
+}
+
+void AudioMixer::stop(const AudioSource& source, bool oneShotsToo) {
+    std::erase_if(voices_, [&](const AudioVoice& v) { return v.owner == &source && (oneShotsToo || !v.oneShot); });
+}
+
+void AudioMixer::schedule(AudioSource& source, double dueGameTime) {
+    cancelSchedule(source);
+    pending_.push_back({std::static_pointer_cast<AudioSource>(source.shared_from_this()), &source, dueGameTime});
+}
+
+void AudioMixer::cancelSchedule(const AudioSource& source) {
+    std::erase_if(pending_, [&](const Pending& p) { return p.owner == &source; });
+}
+
+bool AudioMixer::isScheduled(const AudioSource& source) const {
+    return std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.owner == &source; });
+}
+
+bool AudioMixer::refresh(AudioVoice& v) const {
+    std::shared_ptr<AudioSource> s = v.source.lock();
+    if (!s || !s->isActiveAndEnabled()) return false;
+    const float volume = std::isfinite(s->volume) ? std::clamp(s->volume, 0.0f, 1.0f) : 0.0f;
+    v.sourceGain = s->mute ? 0.0f : volume * v.volumeScale;
+    v.gain = v.sourceGain * world_.listenerVolume();
+    v.pitch = std::isfinite(s->pitch) ? std::clamp(s->pitch, 0.0f, 3.0f) : 1.0f;
+    v.loop = !v.oneShot && s->loop;
+    v.spatial = s->spatial;
+    v.worldPosition = s->transform().position();
+    return true;
+}
+
+void AudioMixer::frame() {
+    const Clock& clock = world_.clock();
+
+    // Delayed plays that are due. play() may schedule again; take the due ones out first.
+    std::vector<std::shared_ptr<AudioSource>> due;
+    std::erase_if(pending_, [&](const Pending& p) {
+        std::shared_ptr<AudioSource> s = p.source.lock();
+        if (!s || s->isDestroyed()) return true;
+        if (p.due > clock.gameTime + 1e-9) return false;
+        due.push_back(std::move(s));
+        return true;
+    });
+    for (auto& s : due) s->play();
+
+    const double dt = std::isfinite(clock.unscaledDelta) ? std::max(0.0f, clock.unscaledDelta) : 0.0;
+    std::erase_if(voices_, [&](AudioVoice& v) {
+        if (!refresh(v)) return true;
+        if (v.startFrame == clock.frame) return false;
+        v.position += dt * v.pitch;
+        const double length = v.clip->lengthSeconds();
+        if (v.position < length) return false;
+        if (!v.loop || length <= 0.0) return true;
+        v.position = std::fmod(v.position, length);
+        return false;
+    });
+    pushToDevice();
+}
+
+void AudioMixer::pushToDevice() {
+    if (output_) output_->sync(voices_, world_.listenerVolume());
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+// platform/audio/AudioMixer.h — what one world is playing: the voices of its audio sources.
+//
+// The mixer is the model of the game's sound, the same with or without a device, so tests and
+// scripts look here. Each audio source has at most one voice of its own clip and any number of
+// one-shot voices layered over it. Once per frame (after the updates) the mixer
+//   1. starts the delayed plays that are due (game time: a time scale of 0 holds them),
+//   2. advances every voice by the frame's unscaled time × its pitch — sound ignores the time
+//      scale; a paused game silences through the listener volume — and drops the ones that
+//      reached the end of a clip that does not loop (a voice started this frame stays at 0),
+//   3. takes each source's volume, mute, loop, pitch and position as they are now, and the
+//      world's listener volume, which scales every voice (one-shots included, also one started
+//      just before the volume went to 0),
+//   4. hands the result to the sound device, when one is open.
+// A voice ends with its source: stopped, disabled, hidden or destroyed.
+//
+// Made for a World when its first audio source wakes, and hooked into it: the hook owns the
+// mixer, so it goes away with its World. The device opens when the mixer is made, except in
+// headless runs, which never open one; without a device the game plays silent, and says so in
+// one log line.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioVoice.h"
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class World;
+class AudioSource;
+
+class AudioMixer {
+public:
+    explicit AudioMixer(World& world);
+    ~AudioMixer();
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    // The world's mixer, made (and hooked into the frame) on first use.
+    static AudioMixer& of(World& world);
+    static std::shared_ptr<AudioMixer> shared(World& world);
+    // nullptr when the world has no mixer yet.
+    static AudioMixer* find(const World& world);
+
+    const std::vector<AudioVoice>& voices() const { return voices_; }
+    std::vector<const AudioVoice*> voicesOf(const AudioSource& source) const;
+    // The voice of the source's own clip, or nullptr.
+    const AudioVoice* mainVoiceOf(const AudioSource& source) const;
+
+    bool hasDevice() const { return output_ != nullptr; }
+    AudioOutput* output() { return output_.get(); }
+
+    // Where the listener hears from (the presenter puts it on the active camera).
+    void setListener(const Vec3& position, const Quat& rotation);
+    const Vec3& listenerPosition() const { return listenerPosition_; }
+    const Quat& listenerRotation() const { return listenerRotation_; }
+
+    // ---- used by AudioSource ----
+    // Starts a voice at the beginning of the clip; the source's own voice replaces the one it had.
+    void start(AudioSource& source, const ClipData& clip, bool oneShot, float volumeScale);
+    // Ends the source's own voice, or all its voices.
+    void stop(const AudioSource& source, bool oneShotsToo);
+    void schedule(AudioSource& source, double dueGameTime);
+    void cancelSchedule(const AudioSource& source);
+    bool isScheduled(const AudioSource& source) const;
+
+    // The frame's pass (see above); called by the frame hook.
+    void frame();
+
+private:
+    // Takes the source's settings into the voice; false when the voice has to end.
+    bool refresh(AudioVoice& voice) const;
+    void pushToDevice();
+
+    World& world_;
+    std::vector<AudioVoice> voices_;
+    struct Pending {
+        std::weak_ptr<AudioSource> source;
+        const AudioSource* owner = nullptr;
+        double due = 0.0;
+    };
+    std::vector<Pending> pending_;
+    std::unique_ptr<AudioOutput> output_;
+    unsigned long long nextId_ = 1;
+    Vec3 listenerPosition_{0.0f};
+    Quat listenerRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include "platform/audio/AudioOutput.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace engine {
+namespace {
+
+constexpr float kReferenceDistance = 5.0f;
+constexpr float kMaxDistance = 200.0f;
+
+ALCdevice* deviceOf(void* p) { return static_cast<ALCdevice*>(p); }
+ALCcontext* contextOf(void* p) { return static_cast<ALCcontext*>(p); }
+
+// The game's z points forward, OpenAL's backward.
+void toAl(const Vec3& v, ALfloat out[3]) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = -v.z;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> AudioOutput::open(std::string& why) {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) {
+        why = "no sound device";
+        return nullptr;
+    }
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (!context || !alcMakeContextCurrent(context)) {
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        why = "the sound device refused a context";
+        return nullptr;
+    }
+    std::unique_ptr<AudioOutput> out(new AudioOutput());
+    out->device_ = device;
+    out->context_ = context;
+    if (const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER)) out->deviceName_ = name;
+    alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+    return out;
+}
+
+AudioOutput::~AudioOutput() {
+    if (makeCurrent()) {
+        for (auto& [id, source] : sources_) {
+            (void)id;
+            alSourceStop(source);
+            alDeleteSources(1, &source);
+        }
+        for (auto& [clip, buffer] : buffers_) {
+            (void)clip;
+            alDeleteBuffers(1, &buffer);
+        }
+    }
+    if (alcGetCurrentContext() == contextOf(context_)) alcMakeContextCurrent(nullptr);
+    if (context_) alcDestroyContext(contextOf(context_));
+    if (device_) alcCloseDevice(deviceOf(device_));
+}
+
+// Two worlds may each hold an output (tests); the device calls go to this one's context.
+bool AudioOutput::makeCurrent() const {
+    if (!context_) return false;
+    if (alcGetCurrentContext() == contextOf(context_)) return true;
+    return alcMakeContextCurrent(contextOf(context_)) == ALC_TRUE;
+}
+
+unsigned AudioOutput::bufferFor(const ClipData& clip) {
+    if (auto it = buffers_.find(&clip); it != buffers_.end()) return it->second;
+    ALuint buffer = 0;
+    alGetError();
+    alGenBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    const ALenum format = clip.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(buffer, format, clip.samples.data(), static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)),
+                 clip.sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        return 0;
+    }
+    buffers_[&clip] = buffer;
+    return buffer;
+}
+
+void AudioOutput::sync(const std::vector<AudioVoice>& voices, float listenerGain) {
+    if (!makeCurrent()) return;
+    alListenerf(AL_GAIN, std::clamp(listenerGain, 0.0f, 1.0f));
+
+    std::unordered_map<unsigned long long, unsigned> kept;
+    kept.reserve(voices.size());
+    std::unordered_set<unsigned long long> stillRefused;
+    for (const AudioVoice& v : voices) {
+        if (!v.clip) continue;
+        if (refused_.count(v.id)) {
+            stillRefused.insert(v.id);
+            continue;
+        }
+        ALuint source = 0;
+        bool fresh = false;
+        if (auto it = sources_.find(v.id); it != sources_.end()) {
+            source = it->second;
+            sources_.erase(it);
+        } else {
+            const ALuint buffer = bufferFor(*v.clip);
+            alGetError();
+            if (buffer) alGenSources(1, &source);
+            if (!buffer || alGetError() != AL_NO_ERROR) {
+                stillRefused.insert(v.id);  // more voices than the device mixes: this one stays silent
+                continue;
+            }
+            alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+            alSourcef(source, AL_REFERENCE_DISTANCE, kReferenceDistance);
+            alSourcef(source, AL_MAX_DISTANCE, kMaxDistance);
+            fresh = true;
+        }
+        kept[v.id] = source;
+        alSourcef(source, AL_GAIN, v.sourceGain);
+        alSourcef(source, AL_PITCH, std::max(v.pitch, 0.01f));
+        alSourcei(source, AL_LOOPING, v.loop && !v.oneShot ? AL_TRUE : AL_FALSE);
+        ALfloat p[3] = {0.0f, 0.0f, 0.0f};
+        if (v.spatial) toAl(v.worldPosition, p);
+        alSourcei(source, AL_SOURCE_RELATIVE, v.spatial ? AL_FALSE : AL_TRUE);
+        alSourcefv(source, AL_POSITION, p);
+        if (fresh) {
+            alSourcef(source, AL_SEC_OFFSET, static_cast<ALfloat>(v.position));
+            alSourcePlay(source);
+        }
+    }
+    // Voices that ended or were stopped.
+    for (auto& [id, source] : sources_) {
+        (void)id;
+        alSourceStop(source);
+        alDeleteSources(1, &source);
+    }
+    sources_ = std::move(kept);
+    refused_ = std::move(stillRefused);
+}
+
+void AudioOutput::setListener(const Vec3& position, const Quat& rotation) {
+    if (!makeCurrent()) return;
+    ALfloat p[3];
+    toAl(position, p);
+    alListenerfv(AL_POSITION, p);
+    ALfloat at[3], up[3];
+    toAl(rotation * kForward, at);
+    toAl(rotation * kWorldUp, up);
+    const ALfloat orientation[6] = {at[0], at[1], at[2], up[0], up[1], up[2]};
+    alListenerfv(AL_ORIENTATION, orientation);
+}
+
+}  // namespace engine

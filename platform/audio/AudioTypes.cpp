@@ -1,0 +1,14 @@
+#include "platform/audio/AudioTypes.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace engine {
+
+void registerAudioTypes() {
+    TypeRegistry::instance().add<AudioSource>();
+    AudioClip::validate = checkClipName;
+}
+
+}  // namespace engine

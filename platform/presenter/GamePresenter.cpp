@@ -12,6 +12,7 @@
 #include <stb/stb_image_write.h>
 
 #include "platform/ads/AdsSdk.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneGlue.h"
 #include "platform/core/World.h"
@@ -184,6 +185,8 @@ void GamePresenter::draw(World& world) {
     const auto begin = std::chrono::steady_clock::now();
     gfx::CameraView camera;
     gatherScene(world, width_, height_, items_, camera);
+    // Sound is heard from the camera the player looks through.
+    if (!offscreen_) AudioMixer::of(world).setListener(camera.position, camera.rotation);
     renderer_->beginFrame(width_, height_);
     renderer_->drawScene(items_, camera, gfx::Lighting{}, gfx::Viewport{0, 0, width_, height_});
     overlay_.beginFrame();

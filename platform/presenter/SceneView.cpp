@@ -81,6 +81,7 @@ void gatherScene(World& world, int width, int height, std::vector<gfx::DrawItem>
     });
     if (main) {
         camera.position = main->transform().position();
+        camera.rotation = main->transform().rotation();
         camera.view = viewOf(main->transform());
         camera.projection =
             glm::perspective(glm::radians(main->fieldOfView), aspect, main->nearClipPlane, main->farClipPlane);

@@ -16,6 +16,16 @@ const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active", 
 SceneLoader::SceneLoader(World& world, std::string file, const nlohmann::json& templates)
     : world_(world), file_(std::move(file)), templates_(templates) {}
 
+LoadContext SceneLoader::contextFor(const std::string& path, GameObject* templateRoot) {
+    LoadContext ctx;
+    ctx.file = file_;
+    ctx.objectPath = path;
+    ctx.errors = &errors_;
+    ctx.relativeRoot = templateRoot;
+    ctx.pending = &pendingRefs_;
+    return ctx;
+}
+
 void SceneLoader::error(const std::string& path, const std::string& message) {
     errors_.push_back(file_ + ": " + (path.empty() ? std::string("(scene)") : path) + ": " + message);
 }
@@ -101,12 +111,7 @@ bool SceneLoader::applyObject(GameObject& object, const nlohmann::json& desc, co
         if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key()) == std::end(kObjectKeys))
             error(path, "unknown key '" + it.key() + "'");
     }
-    LoadContext ctx;
-    ctx.file = file_;
-    ctx.objectPath = path;
-    ctx.errors = &errors_;
-    ctx.relativeRoot = templateRoot;
-    ctx.pending = &pendingRefs_;
+    LoadContext ctx = contextFor(path, templateRoot);
     if (desc.contains("name") && !desc["name"].is_string()) error(path, "\"name\" must be a text");
     if (desc.contains("name") && desc["name"].is_string()) {
         const std::string n = desc["name"].get<std::string>();
@@ -218,12 +223,7 @@ bool SceneLoader::applyComponents(GameObject& object, const nlohmann::json& list
             object.components_.push_back(made);
             component = made.get();
         }
-        LoadContext ctx;
-        ctx.file = file_;
-        ctx.objectPath = path;
-        ctx.errors = &errors_;
-        ctx.relativeRoot = templateRoot;
-        ctx.pending = &pendingRefs_;
+        LoadContext ctx = contextFor(path, templateRoot);
         void* self = type->self(component);
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             if (it.key() == "type") continue;

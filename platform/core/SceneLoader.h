@@ -57,6 +57,8 @@ private:
     bool applyComponents(GameObject& object, const nlohmann::json& list, const std::string& path,
                          GameObject* templateRoot);
     void error(const std::string& path, const std::string& message);
+    // Where field values of an object come from, and where its references queue.
+    LoadContext contextFor(const std::string& path, GameObject* templateRoot);
 
     World& world_;
     std::string file_;

@@ -32,6 +32,7 @@ void registerRenderTypes();
 void registerAudioTypes();
 void registerAnimTypes();
 void registerTweenTypes();
+void registerPhysicsTypes();
 void registerProbeTypes();
 // Facilities that exist register here as they are built.
 void registerAllPlatformTypes() {
@@ -41,6 +42,7 @@ void registerAllPlatformTypes() {
     registerAudioTypes();
     registerAnimTypes();
     registerTweenTypes();
+    registerPhysicsTypes();
     registerProbeTypes();
 }
 

@@ -204,6 +204,7 @@ void Body::setEnabled(bool enabled) {
     else
         removeFromWorld();
     world_->vehiclesFollow(this);
+    world_->jointsFollow(this);
 }
 
 void Body::setType(BodyType type) {

@@ -109,6 +109,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Collider;
+    friend class Joint;
 
     Body(PhysicsWorld& world, uint64_t id, const BodyDesc& desc);
 

@@ -144,6 +144,23 @@ void Collider::setEnabled(bool enabled) {
     }
 }
 
+void Collider::setShape(Shape shape) {
+    if (destroyed_) return;
+    const std::string problem = PhysicsWorld::shapeProblem(shape, body_ != nullptr);
+    if (!problem.empty()) {
+        log::error(fmt::format("physics: Collider {}: setShape ignored: {}", id_, problem));
+        return;
+    }
+    // Bullet still points at the old shape until the rebuild has taken it out of the world.
+    removeFromWorld();
+    std::unique_ptr<btCollisionShape> oldShape = std::move(bulletShape_);
+    std::unique_ptr<btTriangleIndexVertexArray> oldMesh = std::move(meshData_);
+    Shape oldData = std::move(shape_);
+    shape_ = std::move(shape);
+    buildShape();
+    rebuild();
+}
+
 void Collider::setTrigger(bool trigger) {
     if (trigger == trigger_ || destroyed_) return;
     trigger_ = trigger;

@@ -37,6 +37,9 @@ public:
     bool destroyed() const { return destroyed_; }
 
     const Shape& shape() const { return shape_; }
+    // Replaces the shape (a scaled object, a resized volume). Overlaps that go on with the new
+    // shape stay overlaps: no exit and enter. A bad shape is logged and ignored.
+    void setShape(Shape shape);
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

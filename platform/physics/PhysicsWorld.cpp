@@ -36,8 +36,9 @@ bool childPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
 
 bool positiveFinite(float v) { return v > 0.0f && std::isfinite(v); }
 
-// Why a shape cannot be built, or empty when it can.
-std::string shapeProblem(const Shape& shape, bool onBody) {
+}  // namespace
+
+std::string PhysicsWorld::shapeProblem(const Shape& shape, bool onBody) {
     if (auto* b = std::get_if<BoxShape>(&shape)) {
         if (!positiveFinite(b->halfExtents.x) || !positiveFinite(b->halfExtents.y) || !positiveFinite(b->halfExtents.z))
             return fmt::format("box half extents must be > 0 (got {}, {}, {})", b->halfExtents.x, b->halfExtents.y,
@@ -63,8 +64,6 @@ std::string shapeProblem(const Shape& shape, bool onBody) {
     }
     return {};
 }
-
-}  // namespace
 
 // What the ray callbacks may ask the world about an object.
 struct ObjectLookup {
@@ -278,6 +277,7 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
     vehicles_.clear();
+    joints_.clear();
     for (auto& c : colliders_) c->removeFromWorld();
     for (auto& b : bodies_) b->removeFromWorld();
     colliders_.clear();
@@ -454,6 +454,7 @@ void PhysicsWorld::destroyBody(Body* body) {
             ++i;
         }
     }
+    std::erase_if(joints_, [&](const auto& j) { return j->bodyA() == body || j->bodyB() == body; });
     body->removeFromWorld();
     for (Collider* c : body->colliders_) {
         c->destroyed_ = true;
@@ -538,6 +539,44 @@ void PhysicsWorld::vehiclesFollow(const Body* chassis) {
     for (auto& v : vehicles_) {
         if (v->chassis() == chassis) v->active_ = chassis->enabled() && !chassis->destroyed();
     }
+}
+
+// ---- joints ------------------------------------------------------------------------------------------
+
+Joint* PhysicsWorld::createJoint(const JointDesc& desc) {
+    auto live = [this](const Body* b) { return b && &b->world() == this && !b->destroyed(); };
+    std::string problem;
+    if (!live(desc.a) || !live(desc.b) || desc.a == desc.b)
+        problem = "it needs two distinct live bodies of this world";
+    else if (!finite(desc.pivot) || !finite(desc.axis) || !(glm::length(desc.axis) > 1e-6f))
+        problem = "the pivot and axis must be finite and the axis not zero";
+    else if (!(desc.swingLimit >= 0.0f) || !(desc.twistLimit >= 0.0f) || !std::isfinite(desc.swingLimit) ||
+             !std::isfinite(desc.twistLimit))
+        problem = fmt::format("limits must be >= 0 (got {}, {})", desc.swingLimit, desc.twistLimit);
+    if (!problem.empty()) {
+        log::error("physics: createJoint refused: " + problem);
+        return nullptr;
+    }
+    joints_.push_back(std::unique_ptr<Joint>(new Joint(*this, desc)));
+    return joints_.back().get();
+}
+
+void PhysicsWorld::destroyJoint(Joint* joint) {
+    auto it = std::find_if(joints_.begin(), joints_.end(), [&](const auto& j) { return j.get() == joint; });
+    if (it == joints_.end()) {
+        log::error("physics: destroyJoint: not a joint of this world, ignored");
+        return;
+    }
+    joints_.erase(it);
+}
+
+bool PhysicsWorld::hasJoint(const Joint* joint) const {
+    return std::any_of(joints_.begin(), joints_.end(), [&](const auto& j) { return j.get() == joint; });
+}
+
+void PhysicsWorld::jointsFollow(const Body* body) {
+    for (auto& j : joints_)
+        if (j->bodyA() == body || j->bodyB() == body) j->follow();
 }
 
 // ---- layers ------------------------------------------------------------------------------------------

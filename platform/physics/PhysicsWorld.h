@@ -32,10 +32,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/physics/Body.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsTypes.h"
 
 class btDefaultCollisionConfiguration;
@@ -83,6 +85,14 @@ public:
     RaycastVehicle* createVehicle(Body* chassis, uint32_t groundMask = kAllLayers);
     void destroyVehicle(RaycastVehicle* vehicle);
 
+    // ---- joints ----
+    // Refused (nullptr, logged) unless both bodies are live, distinct bodies of this world.
+    Joint* createJoint(const JointDesc& desc);
+    void destroyJoint(Joint* joint);
+    size_t jointCount() const { return joints_.size(); }
+    // Still alive (a joint goes when either of its bodies does).
+    bool hasJoint(const Joint* joint) const;
+
     // ---- layers ----
     void setLayersCollide(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
@@ -105,6 +115,9 @@ public:
     std::optional<SegmentHit> castSegment(const glm::vec3& from, const glm::vec3& to,
                                           uint32_t layerMask, bool hitTriggers,
                                           const Body* ignore) const;
+
+    // Why a shape cannot be built (empty when it can); `onBody` for a collider on a body.
+    static std::string shapeProblem(const Shape& shape, bool onBody);
 
     size_t bodyCount() const { return bodies_.size(); }
     size_t colliderCount() const { return colliders_.size(); }
@@ -147,6 +160,7 @@ private:
     void freeDestroyed();
     // Vehicles act only while their chassis takes part in the world.
     void vehiclesFollow(const Body* chassis);
+    void jointsFollow(const Body* body);
     void refilterAll();
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -166,6 +180,7 @@ private:
     std::vector<std::unique_ptr<Body>> bodies_;          // creation order
     std::vector<std::unique_ptr<Collider>> colliders_;   // creation order
     std::vector<std::unique_ptr<RaycastVehicle>> vehicles_;
+    std::vector<std::unique_ptr<Joint>> joints_;
     // Destroyed objects live on until their last events have been read.
     std::vector<std::unique_ptr<Body>> dyingBodies_, deadBodies_;
     std::vector<std::unique_ptr<Collider>> dyingColliders_, deadColliders_;

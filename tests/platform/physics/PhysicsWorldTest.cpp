@@ -419,5 +419,25 @@ TEST_F(PhysicsWorldTest, DestroyedObjectsStayReadableThroughTheEventsThatNameThe
     EXPECT_EQ(errorsLogged().size(), 1u);
 }
 
+TEST_F(PhysicsWorldTest, ResizingKeepsAnOverlapGoingAndABadSizeIsRefused) {
+    Collider* zone = addStaticBox({0, 0, 0}, {2, 2, 2}, true);
+    Body* body = addBody({0, 0, 0}, BodyType::Dynamic, false);
+    Collider* crate = addShape(body, BoxShape{{0.5f, 0.5f, 0.5f}});
+    steps(2);
+    ASSERT_EQ(kindsBetween(zone, crate), std::vector<K>{K::TriggerStay});
+    // Grown, still overlapping: a stay, no exit and enter.
+    crate->setShape(BoxShape{{1.0f, 1.0f, 1.0f}});
+    steps(1);
+    EXPECT_EQ(kindsBetween(zone, crate), std::vector<K>{K::TriggerStay});
+    // Shrunk volume far off the crate's new edge: it ends with an exit.
+    zone->setShape(SphereShape{0.1f});
+    zone->setLocalPose({5, 0, 0}, glm::quat(1, 0, 0, 0));
+    steps(1);
+    EXPECT_EQ(kindsBetween(zone, crate), std::vector<K>{K::TriggerExit});
+    crate->setShape(BoxShape{{-1.0f, 1.0f, 1.0f}});
+    EXPECT_EQ(errorsLogged().size(), 1u);
+    EXPECT_NEAR(std::get<BoxShape>(crate->shape()).halfExtents.x, 1.0f, 1e-6f);
+}
+
 }  // namespace
 }  // namespace engine::physics::test

@@ -1,0 +1,58 @@
+#include "platform/physics/scene/Physics.h"
+
+#include "platform/core/World.h"
+#include "platform/physics/scene/Collider.h"
+#include "platform/physics/scene/PhysicsSystem.h"
+#include "platform/physics/scene/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<RaycastHit> toHit(const physics::RayHit& hit) {
+    auto* collider = static_cast<Collider*>(hit.collider ? hit.collider->owner() : nullptr);
+    if (!collider) return std::nullopt;
+    RaycastHit out;
+    out.distance = hit.distance;
+    out.point = hit.point;
+    out.normal = hit.normal;
+    out.collider = collider;
+    out.gameObject = &collider->gameObject();
+    out.rigidbody = collider->attachedRigidbody();
+    out.transform = out.rigidbody ? &out.rigidbody->transform() : &collider->transform();
+    return out;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                           LayerMask mask, bool hitTriggers) {
+    const World* world = World::current();
+    if (!world) return std::nullopt;
+    return raycast(*world, origin, direction, maxDistance, mask, hitTriggers);
+}
+
+std::optional<RaycastHit> Physics::raycast(const World& world, const Vec3& origin, const Vec3& direction,
+                                           float maxDistance, LayerMask mask, bool hitTriggers) {
+    auto system = PhysicsSystem::find(world);
+    if (!system) return std::nullopt;
+    auto hit = system->backend().raycast(origin, direction, maxDistance, mask.bits, hitTriggers);
+    if (!hit) return std::nullopt;
+    return toHit(*hit);
+}
+
+std::vector<RaycastHit> Physics::raycastAll(const World& world, const Vec3& origin, const Vec3& direction,
+                                            float maxDistance, LayerMask mask, bool hitTriggers) {
+    std::vector<RaycastHit> out;
+    auto system = PhysicsSystem::find(world);
+    if (!system) return out;
+    for (const physics::RayHit& h : system->backend().raycastAll(origin, direction, maxDistance, mask.bits, hitTriggers))
+        if (auto hit = toHit(h)) out.push_back(*hit);
+    return out;
+}
+
+void Physics::setLayersCollide(World& world, int a, int b, bool collide) {
+    PhysicsSystem::of(world).backend().setLayersCollide(a, b, collide);
+}
+
+}  // namespace engine

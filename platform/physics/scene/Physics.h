@@ -1,0 +1,52 @@
+// platform/physics/scene/Physics.h — queries against the running world's physics.
+//
+// Rays see the world as of the last physics step (colliders enabled since included). They
+// only read, so the traffic AI may cast many at once from several threads between steps.
+// - `direction` need not be normalised; distances are world units along it.
+// - A negative `maxDistance` casts |maxDistance| along `direction`: the direction alone says
+//   where a ray looks (a backing-up check passes a backward direction).
+// - A ray starting inside a collider (the caster's own body) does not report that collider.
+// - Trigger volumes are hit only when `hitTriggers` is set.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Reflect.h"
+
+namespace engine {
+
+class World;
+class Collider;
+class GameObject;
+class Transform;
+class Rigidbody;
+
+struct RaycastHit {
+    float distance = 0.0f;
+    Vec3 point{0.0f};
+    Vec3 normal{0.0f};  // unit, facing the ray
+    Collider* collider = nullptr;
+    GameObject* gameObject = nullptr;  // the collider's object
+    // The Rigidbody's transform when the collider belongs to one, else the collider's own.
+    Transform* transform = nullptr;
+    Rigidbody* rigidbody = nullptr;
+};
+
+class Physics {
+public:
+    // Closest hit in the current world (World::current()).
+    static std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                             LayerMask mask = {}, bool hitTriggers = false);
+    static std::optional<RaycastHit> raycast(const World& world, const Vec3& origin, const Vec3& direction,
+                                             float maxDistance, LayerMask mask = {}, bool hitTriggers = false);
+    // Every hit along the ray, nearest first.
+    static std::vector<RaycastHit> raycastAll(const World& world, const Vec3& origin, const Vec3& direction,
+                                              float maxDistance, LayerMask mask = {}, bool hitTriggers = false);
+
+    // Whether objects on layers a and b meet at all (default: every pair does).
+    static void setLayersCollide(World& world, int a, int b, bool collide);
+};
+
+}  // namespace engine

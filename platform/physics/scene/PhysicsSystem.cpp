@@ -1,0 +1,240 @@
+#include "platform/physics/scene/PhysicsSystem.h"
+
+#include <algorithm>
+#include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
+
+#include "platform/core/World.h"
+#include "platform/physics/scene/Collider.h"
+#include "platform/physics/scene/Collision.h"
+#include "platform/physics/scene/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+// World → its system. The World's physics-step hook owns the system; this only finds it.
+std::shared_mutex g_registryMutex;
+std::vector<std::pair<const World*, std::weak_ptr<PhysicsSystem>>> g_registry;
+
+Collider* componentOf(const physics::Collider* c) { return c ? static_cast<Collider*>(c->owner()) : nullptr; }
+
+}  // namespace
+
+WorldPose worldPoseOf(const GameObject& object) {
+    WorldPose pose;
+    uint64_t chain = 1469598103934665603ull;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        const Transform& t = o->transform();
+        pose.position = t.localPosition + t.localRotation * (t.localScale * pose.position);
+        pose.rotation = t.localRotation * pose.rotation;
+        pose.scale = t.localScale * pose.scale;
+        chain = (chain ^ reinterpret_cast<uintptr_t>(o)) * 1099511628211ull;
+    }
+    pose.rotation = glm::normalize(pose.rotation);
+    pose.chain = chain;
+    return pose;
+}
+
+// One receiving object and the other collider it touches.
+struct PhysicsSystem::Contact {
+    GameObject* receiver = nullptr;
+    std::weak_ptr<GameObject> receiverRef;
+    Collider* other = nullptr;
+    // The other side stays readable through the step after it was destroyed (its exit).
+    std::shared_ptr<Component> otherRef;
+    std::shared_ptr<GameObject> otherObject;
+    std::shared_ptr<GameObject> otherRoot;
+    Collider* own = nullptr;
+    const physics::Event* event = nullptr;  // collision enters only
+};
+
+PhysicsSystem::PhysicsSystem(World& world) : world_(&world) {}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+PhysicsSystem& PhysicsSystem::of(World& world) {
+    {
+        std::shared_lock lock(g_registryMutex);
+        for (auto& [w, weak] : g_registry)
+            if (w == &world)
+                if (auto s = weak.lock()) return *s;
+    }
+    std::unique_lock lock(g_registryMutex);
+    std::erase_if(g_registry, [&](auto& entry) { return entry.second.expired() || entry.first == &world; });
+    auto system = std::make_shared<PhysicsSystem>(world);
+    g_registry.emplace_back(&world, system);
+    std::weak_ptr<PhysicsSystem> weak = system;
+    world.addSceneUnloadHook([weak] {
+        if (auto s = weak.lock()) s->sceneUnloading();
+    });
+    PhysicsSystem& ref = *system;
+    world.setPhysicsStep([system = std::move(system)] { system->step(); });
+    return ref;
+}
+
+std::shared_ptr<PhysicsSystem> PhysicsSystem::find(const World& world) {
+    std::shared_lock lock(g_registryMutex);
+    for (auto& [w, weak] : g_registry)
+        if (w == &world) return weak.lock();
+    return nullptr;
+}
+
+// ---- membership --------------------------------------------------------------------------------
+
+void PhysicsSystem::addRigidbody(Rigidbody& body) {
+    if (body.listIndex_ != SIZE_MAX) return;
+    body.listIndex_ = bodies_.size();
+    bodies_.push_back(&body);
+}
+
+void PhysicsSystem::removeRigidbody(Rigidbody& body) {
+    const size_t i = body.listIndex_;
+    if (i == SIZE_MAX || i >= bodies_.size() || bodies_[i] != &body) return;
+    bodies_[i] = bodies_.back();
+    bodies_[i]->listIndex_ = i;
+    bodies_.pop_back();
+    body.listIndex_ = SIZE_MAX;
+}
+
+void PhysicsSystem::addCollider(Collider& collider) {
+    if (collider.listIndex_ != SIZE_MAX) return;
+    collider.listIndex_ = colliders_.size();
+    colliders_.push_back(&collider);
+}
+
+void PhysicsSystem::removeCollider(Collider& collider) {
+    const size_t i = collider.listIndex_;
+    if (i == SIZE_MAX || i >= colliders_.size() || colliders_[i] != &collider) return;
+    colliders_[i] = colliders_.back();
+    colliders_[i]->listIndex_ = i;
+    colliders_.pop_back();
+    collider.listIndex_ = SIZE_MAX;
+}
+
+void PhysicsSystem::sceneUnloading() { overlaps_.clear(); }
+
+// ---- the step -----------------------------------------------------------------------------------
+
+void PhysicsSystem::step() {
+    syncToBackend();
+    backend_.step();
+    writeBack();
+    deliverEvents();
+}
+
+void PhysicsSystem::syncToBackend() {
+    // Bodies first: colliders on them take their pose relative to the body's fresh pose.
+    // Swap-removal may reorder the lists while we walk them (a sync never removes, though).
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody* b = bodies_[i];
+        b->applySettings();
+        b->syncPose();
+    }
+    // Scenery that has stood still for a while is looked at in turns, one in kQuietStride each
+    // step: thousands of static boxes would otherwise cost more than the simulation.
+    const uint64_t turn = backend_.stepCount();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        if (c->quiet() && (i + turn) % kQuietStride != 0) continue;
+        c->sync(*this);
+    }
+}
+
+void PhysicsSystem::writeBack() {
+    for (Rigidbody* b : bodies_) b->writeBack();
+}
+
+void PhysicsSystem::deliverEvents() {
+    using physics::EventKind;
+    const std::vector<physics::Event>& events = backend_.events();
+
+    // Who hears an event of a collider: its object, and its body's object when that differs.
+    auto receiversOf = [](Collider& c, GameObject* out[2]) {
+        out[0] = &c.gameObject();
+        out[1] = nullptr;
+        if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->gameObject() != out[0]) out[1] = &rb->gameObject();
+    };
+    auto makeContact = [](GameObject* receiver, Collider& own, Collider& other) {
+        Contact c;
+        c.receiver = receiver;
+        c.receiverRef = receiver->weak_from_this();
+        c.other = &other;
+        c.otherRef = other.shared_from_this();
+        c.otherObject = other.gameObject().shared_from_this();
+        c.otherRoot = other.gameObject().root().shared_from_this();
+        c.own = &own;
+        return c;
+    };
+    struct KeyHash {
+        size_t operator()(const std::pair<const void*, const void*>& k) const {
+            return std::hash<const void*>()(k.first) * 31u ^ std::hash<const void*>()(k.second);
+        }
+    };
+    using Key = std::pair<const void*, const void*>;
+
+    // Trigger overlaps now, one per (receiving object, other collider).
+    std::vector<Contact> now;
+    std::unordered_map<Key, size_t, KeyHash> nowIndex;
+    std::vector<Contact> collisions;
+    std::unordered_map<Key, size_t, KeyHash> collisionIndex;
+    for (const physics::Event& e : events) {
+        Collider* own = componentOf(e.collider);
+        Collider* other = componentOf(e.other);
+        if (!own || !other || own->isDestroyed() || other->isDestroyed()) continue;
+        const bool overlapping = e.kind == EventKind::TriggerEnter || e.kind == EventKind::TriggerStay;
+        const bool collision = e.kind == EventKind::CollisionEnter;
+        if (!overlapping && !collision) continue;
+        GameObject* receivers[2];
+        receiversOf(*own, receivers);
+        for (GameObject* r : receivers) {
+            if (!r) continue;
+            const Key key{r, other};
+            auto& list = overlapping ? now : collisions;
+            auto& index = overlapping ? nowIndex : collisionIndex;
+            if (index.count(key)) continue;
+            index.emplace(key, list.size());
+            list.push_back(makeContact(r, *own, *other));
+            list.back().event = &e;
+        }
+    }
+    std::unordered_map<Key, size_t, KeyHash> prevIndex;
+    for (size_t i = 0; i < overlaps_.size(); ++i) prevIndex.emplace(Key{overlaps_[i].receiver, overlaps_[i].other}, i);
+
+    // Callbacks may hide, destroy, disable: every test is made at the moment of delivery.
+    auto deliver = [](const Contact& c, auto&& call) {
+        std::shared_ptr<GameObject> receiver = c.receiverRef.lock();
+        if (!receiver || receiver->isDestroyed() || !receiver->activeInHierarchy()) return;
+        const std::vector<std::shared_ptr<Component>> components = receiver->components();
+        for (const auto& component : components)
+            if (component->isActiveAndEnabled()) call(*component);
+    };
+
+    std::vector<Contact> previous = std::move(overlaps_);
+    overlaps_ = now;
+    for (const Contact& c : previous)
+        if (!nowIndex.count(Key{c.receiver, c.other}))
+            deliver(c, [&](Component& r) { r.onTriggerExit(*c.other); });
+    for (const Contact& c : now)
+        if (!prevIndex.count(Key{c.receiver, c.other}))
+            deliver(c, [&](Component& r) { r.onTriggerEnter(*c.other); });
+    for (const Contact& c : now)
+        if (prevIndex.count(Key{c.receiver, c.other}))
+            deliver(c, [&](Component& r) { r.onTriggerStay(*c.other); });
+    for (const Contact& c : collisions) {
+        Collision info;
+        info.collider = c.other;
+        info.gameObject = c.otherObject.get();
+        info.transform = &c.otherObject->transform();
+        info.rigidbody = c.other->attachedRigidbody();
+        info.root = c.otherRoot.get();
+        info.thisCollider = c.own;
+        info.point = c.event->point;
+        info.normal = c.event->normal;
+        info.relativeSpeed = c.event->relativeSpeed;
+        deliver(c, [&](Component& r) { r.onCollisionEnter(info); });
+    }
+}
+
+}  // namespace engine

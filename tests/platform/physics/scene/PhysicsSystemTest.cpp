@@ -1,0 +1,294 @@
+// Events as components hear them: trigger enter/stay/exit, collision enters, who receives.
+#include "tests/platform/physics/scene/PhysicsSceneFixture.h"
+
+#include "platform/physics/scene/CapsuleCollider.h"
+#include "platform/physics/scene/MeshCollider.h"
+
+namespace engine::test {
+namespace {
+
+using Events = PhysicsSceneTest;
+
+TEST_F(Events, StayEveryStepWhileOverlappingAlsoForABodyAtRest) {
+    floor();
+    GameObject& zone = volume("Zone", {0, 1, 0}, {4, 2, 4});
+    EventProbe* zoneProbe = probe(zone);
+    GameObject& crate = object("Crate", {0, 0.5f, 0});
+    box(crate);
+    body(crate);
+    EventProbe* crateProbe = probe(crate);
+
+    steps(1);
+    EXPECT_EQ(zoneProbe->kinds(), "enter");
+    EXPECT_EQ(crateProbe->kinds(), "enter collision");  // the zone, and the floor it stands on
+    zoneProbe->clear();
+    // Resting on the floor for two seconds: one stay every step, nothing else.
+    steps(100);
+    EXPECT_EQ(zoneProbe->count("stay", "Crate"), 100);
+    EXPECT_EQ(crateProbe->count("stay", "Zone"), 100);
+    EXPECT_EQ(zoneProbe->heard.size(), 100u);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f);
+}
+
+// Each way of taking a collider out while it stands in a volume, and what each side hears.
+struct TakeOut {
+    const char* name;
+    void (*act)(GameObject& crate);
+    void (*undo)(GameObject& crate);
+    const char* crateHears;  // the crate's own probe
+};
+
+const TakeOut kTakeOuts[] = {
+    {"collider disabled", [](GameObject& c) { c.getComponent<BoxCollider>()->setEnabled(false); },
+     [](GameObject& c) { c.getComponent<BoxCollider>()->setEnabled(true); }, "exit"},
+    {"object hidden", [](GameObject& c) { c.setActive(false); }, [](GameObject& c) { c.setActive(true); }, ""},
+    {"rigidbody disabled", [](GameObject& c) { c.getComponent<Rigidbody>()->setEnabled(false); },
+     [](GameObject& c) { c.getComponent<Rigidbody>()->setEnabled(true); }, "exit"},
+};
+
+class TakeOutTest : public PhysicsSceneTest, public ::testing::WithParamInterface<TakeOut> {};
+
+TEST_P(TakeOutTest, GivesOneExitAtTheNextStepAndAFreshEnterWhenBack) {
+    GameObject& zone = volume("Zone", {0, 0, 0}, {4, 4, 4});
+    EventProbe* zoneProbe = probe(zone);
+    GameObject& crate = object("Crate");
+    box(crate);
+    body(crate, false);
+    EventProbe* crateProbe = probe(crate);
+    steps(3);
+    zoneProbe->clear();
+    crateProbe->clear();
+
+    GetParam().act(crate);
+    steps(1);
+    EXPECT_EQ(zoneProbe->kinds(), "exit");
+    EXPECT_EQ(crateProbe->kinds(), GetParam().crateHears);
+    steps(5);
+    EXPECT_EQ(zoneProbe->kinds(), "exit");
+
+    zoneProbe->clear();
+    GetParam().undo(crate);
+    steps(2);
+    EXPECT_EQ(zoneProbe->kinds(), "enter stay");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TakeOutTest, ::testing::ValuesIn(kTakeOuts),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (ch == ' ') ch = '_';
+                             return n;
+                         });
+
+TEST_F(Events, DestroyedColliderGivesTheExitToTheSideThatRemains) {
+    GameObject& zone = volume("Zone", {0, 0, 0}, {4, 4, 4});
+    EventProbe* zoneProbe = probe(zone);
+    GameObject& coin = object("Coin");
+    coin.tag = "Coin";
+    box(coin);
+    body(coin, false);
+    steps(2);
+    zoneProbe->clear();
+    world->destroy(coin);
+    steps(1);
+    ASSERT_EQ(zoneProbe->kinds(), "exit");
+    EXPECT_EQ(zoneProbe->heard[0].otherTag, "Coin");
+    steps(3);
+    EXPECT_EQ(zoneProbe->kinds(), "exit");
+}
+
+TEST_F(Events, DisabledComponentHearsNothingWhileItsNeighbourDoes) {
+    GameObject& zone = volume("Zone", {0, 0, 0}, {4, 4, 4});
+    EventProbe* off = probe(zone);
+    EventProbe* on = probe(zone);
+    off->setEnabled(false);
+    GameObject& crate = object("Crate", {0, 10, 0});
+    box(crate);
+    Rigidbody* rb = body(crate, false);
+    steps(1);
+    rb->setVelocity({0, -20, 0});  // falls through the zone and out below
+    steps(60);
+    EXPECT_EQ(off->heard.size(), 0u);
+    EXPECT_GE(on->count("enter"), 1);
+    EXPECT_GE(on->count("exit"), 1);
+
+    // Enabled again while the crate is inside: it hears stays from then on.
+    crate.transform().localPosition = {0, 0, 0};
+    rb->setVelocity({0, 0, 0});
+    steps(2);
+    off->setEnabled(true);
+    steps(3);
+    EXPECT_EQ(off->kinds(), "stay stay stay");
+}
+
+TEST_F(Events, ChildCollidersReportToTheBodysRootOncePerOtherCollider) {
+    GameObject& zone = volume("Zone", {0, 0, 10}, {4, 4, 4});
+    zone.tag = "Mission1";
+    GameObject& car = object("Car");
+    box(car, {2, 1, 4});
+    Rigidbody* rb = body(car, false);
+    GameObject& nose = object("Nose", {0, 0, 2.5f}, &car);
+    box(nose, {1, 1, 1}, true);
+    EventProbe* root = probe(car);
+    EventProbe* child = probe(nose);
+
+    // Drive the car forward into the zone: the nose volume goes in first, then the body.
+    steps(1);
+    rb->setVelocity({0, 0, 5});
+    for (int i = 0; i < 120 && root->count("enter") == 0; ++i) steps(1);
+    ASSERT_EQ(root->count("enter", "Zone"), 1);
+    EXPECT_EQ(child->count("enter", "Zone"), 1);
+    EXPECT_EQ(root->heard[0].otherTag, "Mission1");
+    // Both of the car's colliders inside: still one stay per step for the root.
+    rb->setVelocity({0, 0, 0});
+    car.transform().localPosition = {0, 0, 10};
+    steps(1);
+    root->clear();
+    steps(10);
+    EXPECT_EQ(root->kinds(), "stay stay stay stay stay stay stay stay stay stay");
+    // Leaving: one exit for the root once the last of its colliders is out.
+    root->clear();
+    car.transform().localPosition = {0, 0, 30};
+    steps(1);
+    EXPECT_EQ(root->kinds(), "exit");
+}
+
+TEST_F(Events, CollisionEnterNamesTheOtherSide) {
+    GameObject& pole = object("Pole", {0, 0.5f, 0});
+    pole.tag = "Pole";
+    box(pole, {1, 1, 1});
+    GameObject& car = object("Car", {0, 3, 0});
+    box(car);
+    body(car);
+    EventProbe* carProbe = probe(car);
+    EventProbe* poleProbe = probe(pole);
+    for (int i = 0; i < 100 && carProbe->count("collision") == 0; ++i) steps(1);
+    ASSERT_EQ(carProbe->count("collision"), 1);
+    EXPECT_EQ(carProbe->heard[0].otherTag, "Pole");
+    EXPECT_EQ(carProbe->lastCollisionRoot, "Pole");
+    EXPECT_EQ(carProbe->lastCollision.rigidbody, nullptr);
+    EXPECT_GT(carProbe->lastCollision.relativeSpeed, 3.0f);
+    EXPECT_NEAR(carProbe->lastCollision.point.y, 1.0f, 0.1f);
+    EXPECT_EQ(poleProbe->count("collision", "Car"), 1);
+    EXPECT_NE(poleProbe->lastCollision.rigidbody, nullptr);
+    // Resting on it: no more enters.
+    steps(50);
+    EXPECT_EQ(carProbe->count("collision"), 1);
+}
+
+TEST_F(Events, KinematicBodyFollowsAMovingParentAndPushes) {
+    GameObject& carrier = object("Carrier");
+    GameObject& rider = object("Rider", {0, 0, 0}, &carrier);
+    box(rider);
+    Rigidbody* kin = body(rider, false);
+    kin->isKinematic = true;
+    GameObject& crate = object("Crate", {3, 0, 0});
+    box(crate);
+    body(crate, false);
+    steps(1);
+    for (int i = 0; i < 50; ++i) {
+        carrier.transform().localPosition.x += 0.1f;
+        steps(1);
+    }
+    EXPECT_NEAR(kin->position().x, 5.0f, 1e-4f);
+    // The crate was in the way and has been pushed beyond the rider.
+    EXPECT_GT(crate.transform().position().x, 5.9f);
+}
+
+TEST_F(Events, ColliderMovedUnderABodyBecomesPartOfIt) {
+    GameObject& car = object("Car");
+    box(car);
+    Rigidbody* rb = body(car, false);
+    GameObject& bumper = object("Bumper", {0, 0, 5});
+    BoxCollider* c = box(bumper);
+    steps(1);
+    EXPECT_EQ(c->attachedRigidbody(), nullptr);
+    bumper.transform().setParent(&car.transform());
+    steps(1);
+    EXPECT_EQ(c->attachedRigidbody(), rb);
+    // It rides along now.
+    rb->setVelocity({0, 0, 10});
+    steps(10);
+    EXPECT_NEAR(bumper.transform().position().z, 7.0f, 0.05f);
+}
+
+TEST_F(Events, CapsuleZoneAndMeshGround) {
+    GameObject& ground = object("Ground");
+    auto* mesh = ground.addComponent<MeshCollider>();
+    mesh->mesh.shape = PrimitiveShape::Plane;
+    mesh->mesh.size = {50, 1, 50};
+    mesh->meshChanged();
+    GameObject& zone = object("Zone", {0, 1, 0});
+    auto* capsule = zone.addComponent<CapsuleCollider>();
+    capsule->isTrigger = true;
+    capsule->radius = 1.0f;
+    capsule->height = 4.0f;
+    EventProbe* zoneProbe = probe(zone);
+    GameObject& ball = object("Ball", {0, 6, 0});
+    ball.addComponent<SphereCollider>();
+    body(ball);
+    steps(150);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+    EXPECT_EQ(zoneProbe->count("enter", "Ball"), 1);
+    EXPECT_EQ(zoneProbe->count("exit", "Ball"), 0);
+}
+
+TEST_F(Events, MeshUnderABodyIsRefusedOnce) {
+    GameObject& car = object("Car");
+    body(car);
+    car.addComponent<MeshCollider>();
+    steps(3);
+    int refusals = 0;
+    for (const auto& l : log::captured()) refusals += l.text.find("cannot move with the Rigidbody") != std::string::npos;
+    EXPECT_EQ(refusals, 1);
+}
+
+TEST_F(Events, StillSceneryMovedByGameCodeIsPickedUpWithinEightSteps) {
+    GameObject& coin = volume("Coin", {0, 0, 0}, {1, 1, 1});
+    GameObject& crate = object("Crate", {10, 0, 0});
+    box(crate);
+    body(crate, false);
+    EventProbe* crateProbe = probe(crate);
+    steps(60);  // the coin has stood still long enough to be looked at in turns only
+    coin.transform().localPosition = {10, 0, 0};
+    steps(PhysicsSystem::kQuietStride);
+    EXPECT_EQ(crateProbe->count("enter", "Coin"), 1);
+    // Moving now, it is followed every step: one step after each move the crate knows.
+    crateProbe->clear();
+    coin.transform().localPosition = {20, 0, 0};
+    steps(1);
+    EXPECT_EQ(crateProbe->kinds(), "exit");
+}
+
+// A coin that hides itself when collected, from inside the event.
+class HidesOnEnter : public Component {
+public:
+    void onTriggerEnter(Collider&) override { gameObject().setActive(false); }
+};
+REFLECT(HidesOnEnter)
+
+TEST_F(Events, ReceiversMayHideThemselvesAndSceneLoadsDropOverlaps) {
+    GameObject& coin = volume("Coin", {0, 0, 0}, {1, 1, 1});
+    coin.addComponent<HidesOnEnter>();
+    GameObject& car = object("Car", {0, 0, -5});
+    box(car);
+    Rigidbody* rb = body(car, false);
+    EventProbe* carProbe = probe(car);
+    GameObject& zone = volume("Zone", {0, 0, 0}, {20, 20, 20});
+    (void)zone;
+    steps(1);
+    rb->setVelocity({0, 0, 10});
+    steps(40);
+    EXPECT_FALSE(coin.activeSelf());
+    EXPECT_EQ(carProbe->count("enter", "Coin"), 1);
+    EXPECT_EQ(carProbe->count("exit", "Coin"), 1);
+    EXPECT_EQ(carProbe->count("stay", "Coin"), 0);
+    // A new scene: the old objects go, their overlaps with them; nothing is heard of them.
+    world->replaceScene(std::make_unique<Scene>());
+    steps(3);
+    EXPECT_EQ(physics().backend().bodyCount(), 0u);
+    EXPECT_EQ(physics().backend().colliderCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine::test

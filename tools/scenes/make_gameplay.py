@@ -171,7 +171,11 @@ def level(index, instruction, limit, shots, objectives):
         objective_objects.append({
             "name": "Objective%d" % (i + 1), "active": False, "position": [x, y, z],
             "components": [{"type": "MeshRenderer", "mesh": {"shape": "Cylinder", "radius": 3, "height": 0.3},
-                            "materials": ["Marker"]}]})
+                            "materials": ["Marker"]},
+                           # Reaching the marker completes the objective.
+                           {"type": "BoxCollider", "isTrigger": True, "size": [6, 4, 6]},
+                           {"type": "VolumeCalls", "tag": "Player", "once": True,
+                            "onEnter": [call("Director", "GameManager.UpdateObjective")]}]})
     return {
         "name": name,
         "active": False,
@@ -203,6 +207,12 @@ def environment():
     for axis, size in (("x", [400, 0.05, 12]), ("z", [12, 0.05, 400])):
         children.append({"name": "Avenue-" + axis, "position": [0, 0.02, 0], "components": [
             {"type": "MeshRenderer", "mesh": {"shape": "Box", "size": size}, "materials": ["Asphalt"]}]})
+    # A burning wreck by the avenue: standing in its heat costs health.
+    children.append({"name": "Hazard", "position": [-8, 0.5, 20], "components": [
+        {"type": "MeshRenderer", "mesh": {"shape": "Box", "size": [3, 1, 5]}, "materials": ["Burnt"]},
+        {"type": "BoxCollider", "isTrigger": True, "size": [6, 3, 8]},
+        {"type": "VolumeCalls", "tag": "Player", "onEnter": [call("Director", "GameManager.ReducePlayerHealth", 25)]}],
+        "children": [{"name": "Smoke", "position": [0, 1, 0], "components": [{"type": "ParticleEffect", "kind": "Smoke", "looping": True}]}]})
     return {"name": "Env", "active": False, "children": children}
 
 
@@ -214,7 +224,9 @@ scene = {
         environment(),
         {"name": "Player", "tag": "Player", "position": [0, 1, 0],
          "components": [{"type": "MeshRenderer", "mesh": {"shape": "Capsule", "radius": 0.4, "height": 1.8},
-                         "materials": ["PlayerSuit"]}],
+                         "materials": ["PlayerSuit"]},
+                        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                        {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8}],
          "children": [{"name": "CoinBurst", "components": [{"type": "ParticleEffect", "kind": "Coins", "playOnShow": False}]}]},
         {"name": "Levels", "children": [level(i, *l) for i, l in enumerate(LEVELS)]},
         {"name": "Director",

@@ -195,7 +195,9 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                 world.frame(dt);
                 if (presenter) {
                     const float took = presenter->present(world);
-                    if (!options->headless) dt = std::max(took, 1e-4f);
+                    // A scripted run is a replay: fixed frames in a window too, so it logs the
+                    // same as headless.
+                    if (!options->headless && !hasScript) dt = std::max(took, 1e-4f);
                 }
                 if (hasScript) script.afterFrame(dt);
             }

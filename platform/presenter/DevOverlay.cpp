@@ -4,6 +4,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <epoxy/gl.h>
 
 #include <filesystem>
 
@@ -86,6 +87,7 @@ void DevOverlay::draw(World& world, const Stats& stats) {
                 world.clock().scale);
     ImGui::Text("physics %.2f ms (%d steps)   game %.2f ms   render %.2f ms", t.physicsMs, t.physicsSteps, t.gameMs,
                 stats.renderMs);
+    ImGui::Text("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     ImGui::Text("draw calls %d   items drawn %d   components %zu", stats.drawCalls, stats.itemsDrawn,
                 world.liveComponentCount());
     ImGui::Separator();

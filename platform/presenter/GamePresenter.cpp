@@ -103,7 +103,6 @@ bool GamePresenter::open(const Options& options, std::string& error) {
     if (!overlay_.init(window_, context_, overlayError)) log::warn(overlayError);
     last_ = std::chrono::steady_clock::now();
     opened_ = true;
-    log::info(std::string("rendering with ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }
 

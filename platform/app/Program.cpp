@@ -33,6 +33,8 @@ void registerAudioTypes();
 void registerAnimTypes();
 void registerTweenTypes();
 void registerPhysicsTypes();
+void registerKitDriveTypes();
+void registerKitTrafficTypes();
 void registerProbeTypes();
 // Facilities that exist register here as they are built.
 void registerAllPlatformTypes() {
@@ -43,6 +45,8 @@ void registerAllPlatformTypes() {
     registerAnimTypes();
     registerTweenTypes();
     registerPhysicsTypes();
+    registerKitDriveTypes();
+    registerKitTrafficTypes();
     registerProbeTypes();
 }
 

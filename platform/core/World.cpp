@@ -8,12 +8,15 @@
 
 namespace engine {
 namespace {
-World* g_current = nullptr;
+// Worlds alive, oldest first; the newest is current. Tests make several at a time.
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 }
 
 World::World() : scheduler_(clock_) {
-    previous_ = g_current;
-    g_current = this;
+    liveWorlds().push_back(this);
     scenes_ = std::make_unique<SceneManager>(*this);
     activeScene_ = std::make_unique<Scene>();
     activeScene_->name = "";
@@ -22,10 +25,10 @@ World::World() : scheduler_(clock_) {
 World::~World() {
     unloadAll();
     scheduler_.clear();
-    g_current = previous_;
+    std::erase(liveWorlds(), this);
 }
 
-World* World::current() { return g_current; }
+World* World::current() { return liveWorlds().empty() ? nullptr : liveWorlds().back(); }
 
 void World::setListenerVolume(float v) { listenerVolume_ = std::clamp(v, 0.0f, 1.0f); }
 

@@ -173,7 +173,6 @@ private:
     FrameTimings timings_;
     float listenerVolume_ = 1.0f;
     bool quitRequested_ = false;
-    World* previous_ = nullptr;
 };
 
 }  // namespace engine

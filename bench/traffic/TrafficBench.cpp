@@ -1,0 +1,365 @@
+// bench/traffic/TrafficBench.cpp — what city traffic costs per frame.
+//
+// A generated city: a grid of two-way roads with signalled junctions, static building boxes in
+// the blocks, and N computer-driven cars (the kit's spawner fills its pool with copies of one
+// car: rigid body, box, ray-cast wheels, driver). Headless 1/60 s frames. For N = 50, 200 and
+// 1000 it prints per frame: total, physics steps, driver updates (the AI), rays cast; then the
+// same Bullet world stepped and the same rays cast with no game code (the baseline), and the
+// peak memory of the run. Then a 10-minute game-time soak with 200 cars reports how many moved
+// in its last minute.
+//
+// Usage: traffic_bench [frames per run] [soak minutes]
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/kit/CarController.h"
+#include "platform/kit/Junction.h"
+#include "platform/kit/JunctionSignals.h"
+#include "platform/kit/PathNode.h"
+#include "platform/kit/TrafficSpawner.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/scene/BoxCollider.h"
+#include "platform/physics/scene/PhysicsSystem.h"
+#include "platform/physics/scene/Rigidbody.h"
+#include "traffic/AIVehicle.h"
+#include "traffic/TrafficRules.h"
+#include "traffic/TrafficSensing.h"
+
+using namespace engine;
+using WallClock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kGrid = 16;           // junctions per side
+constexpr float kSpacing = 80.0f;   // metres between junctions
+constexpr float kNodeStep = 10.0f;  // path nodes along a road
+constexpr int kGroundLayer = 8;
+
+double ms(WallClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+Ref<Transform> ref(GameObject& o) { return refTo(&o.transform()); }
+
+GameObject& staticBox(World& world, GameObject& parent, const std::string& name, Vec3 at, Vec3 size, int layer = 0) {
+    GameObject& o = parent.createChild(name);
+    o.setActive(false);
+    o.layer = layer;
+    o.transform().setPosition(at);
+    o.addComponent<BoxCollider>()->size = size;
+    (void)world;
+    return o;
+}
+
+struct City {
+    std::unique_ptr<World> world;
+    GameObject* roads = nullptr;
+    GameObject* scenery = nullptr;
+    TrafficSpawner* spawner = nullptr;
+    int boxes = 0;
+    int nodes = 0;
+};
+
+// The road between junctions a and b: nodes "1".."k" from a to b, two-way, width 8.
+void buildRoad(GameObject& roads, GameObject& a, GameObject& b, int index, std::vector<GameObject*>& firstOut,
+               std::vector<GameObject*>& lastIn, int& nodes) {
+    GameObject& road = roads.createChild("Road" + std::to_string(index));
+    const Vec3 from = a.transform().position(), to = b.transform().position();
+    const int k = static_cast<int>(kSpacing / kNodeStep) - 1;  // keep the junction box clear
+    std::vector<GameObject*> made;
+    for (int i = 1; i <= k; ++i) {
+        GameObject& n = road.createChild(std::to_string(i));
+        n.transform().setPosition(from + (to - from) * (static_cast<float>(i) / static_cast<float>(k + 1)));
+        auto* p = n.addComponent<PathNode>();
+        p->mode = "TwoWay";
+        p->widthDistance = 8.0f;
+        made.push_back(&n);
+        ++nodes;
+    }
+    for (int i = 0; i < k; ++i) {
+        PathNode* p = made[static_cast<size_t>(i)]->getComponent<PathNode>();
+        p->previousNode = i == 0 ? ref(a) : ref(*made[static_cast<size_t>(i - 1)]);
+        p->nextNode = i + 1 == k ? ref(b) : ref(*made[static_cast<size_t>(i + 1)]);
+    }
+    made.front()->getComponent<PathNode>()->nodeState = "PreviousPoint";  // stop line at a
+    made.back()->getComponent<PathNode>()->nodeState = "NextPoint";       // stop line at b
+    firstOut.push_back(made.front());
+    lastIn.push_back(made.back());
+}
+
+// The car every pooled vehicle is copied from (hidden: copies stay asleep until spawned).
+GameObject& carTemplate(World& world) {
+    GameObject& car = world.createObject("Car");
+    car.setActive(false);
+    auto* body = car.addComponent<Rigidbody>();
+    body->mass = 1200.0f;
+    body->angularDrag = 0.5f;
+    body->centreOfMass = Vec3(0.0f, -0.4f, 0.0f);
+    auto* hull = car.addComponent<BoxCollider>();
+    hull->size = Vec3(2.2f, 1.2f, 4.4f);
+    hull->centre = Vec3(0.0f, 0.3f, 0.0f);
+    car.addComponent<CarController>();
+    auto* ai = car.addComponent<AIVehicle>();
+    ai->vehicleStatus = VehicleStatus::AI;
+    ai->forwardSpeed = 25.0f;
+    ai->layerMask.bits = 1u;  // vehicles and buildings; never the ground
+    GameObject& point = car.createChild("RayPoint");
+    point.transform().localPosition = Vec3(0.0f, 0.2f, 1.9f);
+    ai->raycastPoint = refTo(&point.transform());
+    return car;
+}
+
+City buildCity(int vehicles) {
+    City city;
+    city.world = std::make_unique<World>();
+    World& world = *city.world;
+    Random::global().seed(7);
+    GameObject& ground = world.createObject("Ground");
+    ground.setActive(false);
+    ground.layer = kGroundLayer;
+    ground.transform().setPosition(Vec3(0.0f, -0.5f, 0.0f));
+    ground.addComponent<BoxCollider>()->size = Vec3(kGrid * kSpacing + 200.0f, 1.0f, kGrid * kSpacing + 200.0f);
+    ground.setActive(true);
+
+    city.roads = &world.createObject("Roads");
+    const float origin = -0.5f * (kGrid - 1) * kSpacing;
+    std::vector<GameObject*> junctions;
+    for (int z = 0; z < kGrid; ++z)
+        for (int x = 0; x < kGrid; ++x) {
+            GameObject& j = city.roads->createChild("J" + std::to_string(x) + "_" + std::to_string(z));
+            j.transform().setPosition(Vec3(origin + x * kSpacing, 0.0f, origin + z * kSpacing));
+            j.addComponent<Junction>();
+            junctions.push_back(&j);
+        }
+    // Exits in the order north, east, south, west: 1 and 3 face each other, as do 2 and 4.
+    std::vector<std::array<GameObject*, 4>> exits(junctions.size(), {nullptr, nullptr, nullptr, nullptr});
+    int road = 0;
+    auto at = [&](int x, int z) { return static_cast<size_t>(z * kGrid + x); };
+    for (int z = 0; z < kGrid; ++z)
+        for (int x = 0; x < kGrid; ++x) {
+            if (x + 1 < kGrid) {  // eastwards
+                std::vector<GameObject*> first, last;
+                buildRoad(*city.roads, *junctions[at(x, z)], *junctions[at(x + 1, z)], road++, first, last, city.nodes);
+                exits[at(x, z)][1] = first[0];
+                exits[at(x + 1, z)][3] = last[0];
+            }
+            if (z + 1 < kGrid) {  // northwards
+                std::vector<GameObject*> first, last;
+                buildRoad(*city.roads, *junctions[at(x, z)], *junctions[at(x, z + 1)], road++, first, last, city.nodes);
+                exits[at(x, z)][0] = first[0];
+                exits[at(x, z + 1)][2] = last[0];
+            }
+        }
+    for (size_t i = 0; i < junctions.size(); ++i) {
+        // Exits packed in order; the lights pair exits 1/3 and 2/4 as they come.
+        auto* j = junctions[i]->getComponent<Junction>();
+        std::vector<GameObject*> present;
+        for (GameObject* e : exits[i])
+            if (e) present.push_back(e);
+        j->ways = static_cast<int>(present.size());
+        Ref<Transform>* slots[4] = {&j->way1, &j->way2, &j->way3, &j->way4};
+        int* modes[4] = {&j->way1Mode, &j->way2Mode, &j->way3Mode, &j->way4Mode};
+        for (size_t k = 0; k < present.size(); ++k) {
+            *slots[k] = ref(*present[k]);
+            *modes[k] = 1;
+        }
+        auto* lights = junctions[i]->addComponent<JunctionSignals>();
+        lights->goTime = 8.0f;
+        lights->waitTime = 2.0f;
+        lights->clearTime = 1.0f;
+        lights->startOffset = static_cast<float>(i % 7) * 3.0f;
+    }
+
+    // Buildings: a ring of boxes in every block, clear of the roads.
+    city.scenery = &world.createObject("Scenery");
+    for (int z = 0; z + 1 < kGrid; ++z)
+        for (int x = 0; x + 1 < kGrid; ++x) {
+            const Vec3 corner(origin + x * kSpacing, 0.0f, origin + z * kSpacing);
+            for (int b = 0; b < 12; ++b) {
+                const float u = 18.0f + static_cast<float>(b % 4) * 14.0f;
+                const float v = b < 4 ? 18.0f : (b < 8 ? 40.0f : 62.0f);
+                const float h = 6.0f + static_cast<float>((x * 7 + z * 3 + b) % 5) * 4.0f;
+                staticBox(world, *city.scenery, "B", corner + Vec3(u, h * 0.5f, v), Vec3(10.0f, h, 10.0f));
+                ++city.boxes;
+            }
+        }
+    for (const auto& c : city.scenery->children()) c->setActive(true);
+
+    GameObject& car = carTemplate(world);
+    GameObject& viewer = world.createObject("Viewer");
+    GameObject& traffic = world.createObject("Traffic");
+    traffic.setActive(false);
+    city.spawner = traffic.addComponent<TrafficSpawner>();
+    city.spawner->vehicleTemplates = {Ref<GameObject>(sharedOf(car))};
+    city.spawner->poolSize = vehicles;
+    city.spawner->roads = Ref<GameObject>(sharedOf(*city.roads));
+    city.spawner->center = ref(viewer);
+    city.spawner->minDistance = 0.0f;
+    city.spawner->maxDistance = 1e6f;
+    city.spawner->recycleDistance = 1e6f;
+    city.spawner->viewDistance = 0.0f;  // nobody watches: the whole city is out of view
+    city.spawner->clearance = 8.0f;
+    city.spawner->stuckTime = 30.0f;
+    city.spawner->spawnsPerFrame = vehicles;
+    traffic.setActive(true);
+    return city;
+}
+
+std::vector<AIVehicle*> drivers(World& world) { return world.findObjectsOfType<AIVehicle>(); }
+
+struct Figures {
+    double total = 0, physics = 0, ai = 0, rays = 0;
+};
+
+Figures measureGame(City& city, int frames) {
+    World& world = *city.world;
+    Figures f;
+    const long long rays0 = TrafficSensing::raysCast();
+    TrafficSensing::setProfiling(true);
+    const double ai0 = TrafficSensing::driverSeconds();
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = WallClock::now();
+        world.frame(kFrame);
+        f.total += ms(WallClock::now() - t0);
+        f.physics += world.timings().physicsMs;
+    }
+    TrafficSensing::setProfiling(false);
+    f.ai = (TrafficSensing::driverSeconds() - ai0) * 1000.0;
+    f.rays = static_cast<double>(TrafficSensing::raysCast() - rays0);
+    f.total /= frames;
+    f.physics /= frames;
+    f.ai /= frames;
+    f.rays /= frames;
+    return f;
+}
+
+// The same Bullet world stepped at the same rate, and the same six rays per car from where the
+// cars are, with none of the game's components running.
+Figures measureBaseline(City& city, int frames) {
+    World& world = *city.world;
+    physics::PhysicsWorld& backend = PhysicsSystem::of(world).backend();
+    std::vector<AIVehicle*> cars = drivers(world);
+    struct Ray {
+        Vec3 origin, direction;
+        float distance;
+    };
+    std::vector<Ray> rays;
+    for (AIVehicle* car : cars) {
+        Transform* point = car->raycastPoint.get();
+        if (!point) continue;
+        for (int i = 0; i < traffic::kSensingRayCount; ++i) {
+            const auto r = traffic::sensingRay(i, car->rayCastLentgh, car->rayCastAngle, car->rayCastBackLentgh);
+            rays.push_back({point->transformPoint(r.origin), point->transformDirection(r.direction), r.maxDistance});
+        }
+    }
+    Figures f;
+    double accumulator = 0.0;
+    const int n = static_cast<int>(rays.size());
+    const int threads = TrafficSensing::threadsFor(static_cast<int>(cars.size()));
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = WallClock::now();
+        accumulator += kFrame;
+        while (accumulator >= physics::PhysicsWorld::kFixedStep) {
+            backend.step();
+            accumulator -= physics::PhysicsWorld::kFixedStep;
+        }
+        const auto t1 = WallClock::now();
+        int hits = 0;
+#pragma omp parallel for schedule(static) reduction(+ : hits) num_threads(threads) if (threads > 1)
+        for (int r = 0; r < n; ++r)
+            hits += backend.raycast(rays[static_cast<size_t>(r)].origin, rays[static_cast<size_t>(r)].direction,
+                                    rays[static_cast<size_t>(r)].distance, 1u)
+                        ? 1
+                        : 0;
+        f.total += ms(WallClock::now() - t0);
+        f.physics += ms(t1 - t0);
+    }
+    f.rays = n;
+    f.total /= frames;
+    f.physics /= frames;
+    return f;
+}
+
+void run(int vehicles, int frames) {
+    City city = buildCity(vehicles);
+    World& world = *city.world;
+    // Fill the pool and let the traffic settle into driving before measuring.
+    for (int i = 0; i < 120; ++i) world.frame(kFrame);
+    const int active = city.spawner->activeCount();
+    const Figures game = measureGame(city, frames);
+    const Figures base = measureBaseline(city, frames);
+    std::printf("N=%4d (active %4d, %d nodes, %d boxes, %d ray threads)  game: total %7.3f ms  physics %7.3f ms  AI %6.3f ms"
+                "  rays %6.0f  | baseline: total %7.3f ms  physics %7.3f ms  rays %6.0f  | ratio %.2f"
+                "  | per car %.2f us\n",
+                vehicles, active, city.nodes, city.boxes, TrafficSensing::threadsFor(active), game.total, game.physics, game.ai, game.rays, base.total,
+                base.physics, base.rays, game.total / base.total, 1000.0 * game.total / std::max(active, 1));
+    std::fflush(stdout);
+}
+
+void soak(int vehicles, float minutes) {
+    City city = buildCity(vehicles);
+    World& world = *city.world;
+    const int frames = static_cast<int>(minutes * 60.0f / kFrame);
+    const int lastMinute = static_cast<int>(60.0f / kFrame);
+    std::vector<std::pair<std::weak_ptr<GameObject>, Vec3>> marks;
+    std::vector<float> travelled;
+    int recycledBefore = 0;
+    const auto t0 = WallClock::now();
+    for (int i = 0; i < frames; ++i) {
+        world.frame(kFrame);
+        if (i == frames - lastMinute) {
+            recycledBefore = city.spawner->recycleCount();
+            for (AIVehicle* car : drivers(world)) marks.push_back({car->gameObject().weak_from_this(), car->transform().position()});
+            travelled.assign(marks.size(), 0.0f);
+        }
+        if (i > frames - lastMinute && i % 30 == 0) {
+            for (size_t k = 0; k < marks.size(); ++k)
+                if (auto o = marks[k].first.lock(); o && o->activeInHierarchy()) {
+                    const Vec3 p = o->transform().position();
+                    travelled[k] += glm::distance(p, marks[k].second);
+                    marks[k].second = p;
+                }
+        }
+    }
+    int moved = 0;
+    for (float d : travelled) moved += d > 10.0f;
+    std::printf("soak: %d cars, %.0f min of game time in %.1f s: %d of %d moved more than 10 m in the last minute;"
+                " %d recycled in that minute (%d in all), %d spawned in all\n",
+                vehicles, minutes, std::chrono::duration<double>(WallClock::now() - t0).count(), moved,
+                static_cast<int>(marks.size()), city.spawner->recycleCount() - recycledBefore,
+                city.spawner->recycleCount(), city.spawner->spawnCount());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
+    const float minutes = argc > 2 ? static_cast<float>(std::atof(argv[2])) : 10.0f;
+    log::setEchoToStdout(false);
+    Time::setTimeScale(1.0f);
+    std::printf("traffic bench: %d frames of %.4f s per run, up to %d threads for the rays\n", frames, kFrame,
+                TrafficSensing::threadsFor(1 << 20));
+    for (int n : {50, 200, 1000}) run(n, frames);
+    std::printf("peak memory: %.1f MB\n", peakMegabytes());
+    if (minutes > 0.0f) soak(200, minutes);
+    std::printf("peak memory: %.1f MB\n", peakMegabytes());
+    return 0;
+}

@@ -1,0 +1,71 @@
+// platform/kit/ControlHub.h — the player's controls as the kit and the game read them.
+//
+// `controlMode` picks the keyboard (simple) or the on-screen controls (touch). Every frame the
+// hub fills the class-wide drive inputs (HubInputs) that a player-driven vehicle takes: in
+// simple mode from the arrows/WASD (throttle and steering) and space (handbrake); in touch mode
+// from the on-screen pedals and wheel buttons (bound to SetThrottle/SetSteering/SetBrake/
+// SetHandbrake) or, when none is held, the on-screen stick's axes.
+//
+// `driving` is the touch-mode request to board (GetInVehicle) or leave (GetOutVehicle) a
+// vehicle; each request is taken only when the previous one is 3 seconds old. `jump` is the
+// touch-mode jump request, consumed by the walking controls.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/kit/KitTypes.h"
+
+namespace engine {
+
+enum class ControlMode { simple = 1, touch = 2 };
+
+class ControlHub : public Component {
+    REFLECTED(ControlHub);
+
+public:
+    static inline Ref<ControlHub> manager;
+    static inline bool driving = false;
+    static inline bool jump = false;
+    static constexpr float kRequestPause = 3.0f;
+
+    ControlMode controlMode = ControlMode::simple;
+    Ref<GameObject> getInVehicle;  // the on-screen get-in control
+
+    float drivingTimer() const { return drivingTimer_; }
+
+    void GetInVehicle();
+    void GetOutVehicle();
+    void Jumping();
+    // On-screen controls: pedals and wheel buttons set these while held (press → value,
+    // release → 0 / false).
+    void SetThrottle(float value);
+    void SetSteering(float value);
+    void SetBrake(bool on);
+    void SetHandbrake(bool on);
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDisable() override;
+
+private:
+    void fillInputs();
+    void hideDamageAlert();
+
+    float drivingTimer_ = 0.0f;
+    float touchThrottle_ = 0.0f;
+    float touchSteering_ = 0.0f;
+    bool touchBrake_ = false;
+    bool touchHandbrake_ = false;
+    // The scene's first damage model, found when the scene started (its alert is hidden when
+    // the player gets out).
+    std::weak_ptr<Component> damageCar_;
+};
+REFLECT(ControlHub, FIELD(controlMode), FIELD(getInVehicle), FIELD(drivingTimer_), OPERATION(GetInVehicle),
+        OPERATION(GetOutVehicle), OPERATION(Jumping), OPERATION(SetThrottle), OPERATION(SetSteering),
+        OPERATION(SetBrake), OPERATION(SetHandbrake))
+
+}  // namespace engine
+
+ENGINE_ENUM(engine::ControlMode, {"simple", 1}, {"touch", 2})

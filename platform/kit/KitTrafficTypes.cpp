@@ -1,0 +1,27 @@
+#include "platform/kit/KitTrafficTypes.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/kit/ChaseCamera.h"
+#include "platform/kit/ControlHub.h"
+#include "platform/kit/Junction.h"
+#include "platform/kit/JunctionSignals.h"
+#include "platform/kit/PathNode.h"
+#include "platform/kit/TrafficDirector.h"
+#include "platform/kit/TrafficSpawner.h"
+#include "platform/kit/WalkCamera.h"
+
+namespace engine {
+
+void registerKitTrafficTypes() {
+    TypeRegistry& r = TypeRegistry::instance();
+    r.add<PathNode>();
+    r.add<Junction>();
+    r.add<JunctionSignals>();
+    r.add<TrafficSpawner>();
+    r.add<ControlHub>();
+    r.add<TrafficDirector>();
+    r.add<WalkCamera>();
+    r.add<ChaseCamera>();
+}
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include "platform/kit/TrafficSpawner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/kit/PathNode.h"
+#include "platform/kit/TrafficDirector.h"
+
+namespace engine {
+
+namespace {
+constexpr float kStuckMove = 2.0f;  // moving less than this counts as standing still
+constexpr int kMaxTriesPerSpawn = 8;
+
+bool usable(const PathNode& node) {
+    if (node.mode == "TwoWay") return node.nextNode || node.previousNode;
+    return static_cast<bool>(node.nextNode);
+}
+}  // namespace
+
+Transform* TrafficSpawner::eye() const {
+    if (Transform* c = center.get()) return c;
+    if (TrafficDirector* director = TrafficDirector::manager.get()) return director->viewpoint();
+    return nullptr;
+}
+
+bool TrafficSpawner::inView(const Vec3& point) const {
+    Transform* e = eye();
+    if (!e) return false;
+    const Vec3 to = point - e->position();
+    const float d = glm::length(to);
+    if (d > viewDistance) return false;
+    if (d < 1e-3f) return true;
+    const float cosAngle = glm::dot(to / d, e->forward());
+    return cosAngle >= std::cos(glm::radians(std::clamp(viewAngle, 0.0f, 180.0f)));
+}
+
+int TrafficSpawner::activeCount() const {
+    int n = 0;
+    for (const Slot& s : pool_)
+        if (auto v = s.vehicle.lock(); v && !v->isDestroyed() && !s.released && v->activeSelf()) ++n;
+    return n;
+}
+
+void TrafficSpawner::start() {
+    collectNodes();
+    fillPool();
+}
+
+void TrafficSpawner::collectNodes() {
+    nodes_.clear();
+    auto take = [&](GameObject& object) {
+        for (PathNode* node : object.getComponents<PathNode>())
+            if (usable(*node)) nodes_.push_back(node->weak_from_this());
+        return true;
+    };
+    if (GameObject* under = roads.get()) {
+        std::function<void(GameObject&)> walk = [&](GameObject& o) {
+            if (!o.activeSelf()) return;
+            take(o);
+            for (const auto& c : o.children()) walk(*c);
+        };
+        walk(*under);
+    } else {
+        world().visit(false, take);
+    }
+    if (nodes_.empty()) log::warn("TrafficSpawner " + gameObject().path() + ": no path node to spawn on");
+}
+
+void TrafficSpawner::fillPool() {
+    pool_.clear();
+    std::vector<GameObject*> templates;
+    for (const auto& t : vehicleTemplates)
+        if (GameObject* g = t.get()) templates.push_back(g);
+    if (templates.empty()) {
+        if (poolSize > 0) log::warn("TrafficSpawner " + gameObject().path() + ": no vehicle template");
+        return;
+    }
+    for (int i = 0; i < poolSize; ++i) {
+        GameObject* original = templates[static_cast<size_t>(i) % templates.size()];
+        GameObject* copy = world().instantiate(*original, original->transform().position(), original->transform().rotation());
+        if (!copy) continue;
+        copy->name = original->name + " " + std::to_string(i + 1);
+        copy->setActive(false);
+        Slot slot;
+        slot.vehicle = copy->weak_from_this();
+        slot.driver = copy->getComponent<TrafficDriver>();
+        if (!slot.driver) {
+            log::warn("TrafficSpawner " + gameObject().path() + ": template " + original->path() +
+                      " has no traffic driver");
+            world().destroy(*copy);
+            continue;
+        }
+        pool_.push_back(slot);
+    }
+}
+
+bool TrafficSpawner::spawnAt(Slot& slot, PathNode& node) {
+    auto vehicle = slot.vehicle.lock();
+    if (!vehicle || vehicle->isDestroyed()) return false;
+    Transform* faced = nullptr;
+    WayMove way = WayMove::Right;
+    std::string statue = "PreviousPoint";
+    if (node.mode == "TwoWay") {
+        const bool left = node.previousNode && (!node.nextNode || Random::global().chance(0.5f));
+        if (left) {
+            way = WayMove::Left;
+            statue = "NextPoint";
+            faced = node.previousNode.get();
+        } else {
+            faced = node.nextNode.get();
+        }
+    } else {
+        faced = node.nextNode.get();
+    }
+    if (!faced) return false;
+    const Vec3 at = node.transform().position();
+    Vec3 heading = faced->position() - at;
+    heading.y = 0.0f;
+    if (glm::length(heading) < 1e-3f) return false;
+    heading = glm::normalize(heading);
+    const Vec3 right(heading.z, 0.0f, -heading.x);  // x right, z forward: right of heading
+    // Two-way traffic keeps right of the node line: start in the middle of the right half.
+    const float lane = node.mode == "TwoWay" ? 0.5f * (3.0f + std::clamp(node.widthDistance, 3.0f, 20.0f)) : 0.0f;
+    Transform& t = vehicle->transform();
+    t.setPosition(at + right * lane + kWorldUp * spawnHeight);
+    t.setRotation(lookRotation(heading));
+    slot.driver->placeOnRoad(node.transform(), *faced, way, statue);
+    vehicle->setActive(true);
+    slot.anchor = t.position();
+    slot.stillTime = 0.0f;
+    ++spawned_;
+    return true;
+}
+
+bool TrafficSpawner::trySpawn(const Vec3& eyePosition) {
+    Slot* idle = nullptr;
+    for (Slot& s : pool_) {
+        auto v = s.vehicle.lock();
+        if (v && !v->isDestroyed() && !s.released && !v->activeSelf()) {
+            idle = &s;
+            break;
+        }
+    }
+    if (!idle || nodes_.empty()) return false;
+    for (int attempt = 0; attempt < kMaxTriesPerSpawn; ++attempt) {
+        auto weak = nodes_[static_cast<size_t>(Random::global().range(0, static_cast<int>(nodes_.size())))];
+        auto c = weak.lock();
+        if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+        auto& node = static_cast<PathNode&>(*c);
+        const Vec3 at = node.transform().position();
+        const float d = glm::distance(at, eyePosition);
+        if (d < minDistance || d > maxDistance || inView(at)) continue;
+        bool crowded = false;
+        for (const Slot& s : pool_) {
+            auto v = s.vehicle.lock();
+            if (!v || v->isDestroyed() || !v->activeSelf()) continue;
+            if (glm::distance(v->transform().position(), at) < clearance) {
+                crowded = true;
+                break;
+            }
+        }
+        if (crowded) continue;
+        return spawnAt(*idle, node);
+    }
+    return false;
+}
+
+void TrafficSpawner::recycleFar(const Vec3& eyePosition) {
+    const float dt = Time::deltaTime();
+    for (Slot& s : pool_) {
+        auto v = s.vehicle.lock();
+        if (!v || v->isDestroyed() || s.released || !v->activeSelf()) continue;
+        if (!s.driver->isTraffic()) {
+            s.released = true;  // the player's now
+            continue;
+        }
+        const Vec3 p = v->transform().position();
+        if (glm::distance(p, s.anchor) > kStuckMove) {
+            s.anchor = p;
+            s.stillTime = 0.0f;
+        } else {
+            s.stillTime += dt;
+        }
+        const bool far = glm::distance(p, eyePosition) > recycleDistance;
+        const bool stuck = s.stillTime > stuckTime;
+        if ((far || stuck) && !inView(p)) {
+            v->setActive(false);
+            s.stillTime = 0.0f;
+            ++recycled_;
+        }
+    }
+}
+
+void TrafficSpawner::update() {
+    Transform* e = eye();
+    if (!e) return;
+    const Vec3 eyePosition = e->position();
+    recycleFar(eyePosition);
+    for (int i = 0; i < spawnsPerFrame; ++i)
+        if (!trySpawn(eyePosition)) break;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+// platform/kit/TrafficSpawner.h — city traffic from a fixed pool of vehicles.
+//
+// At scene start the spawner makes `poolSize` copies of its vehicle templates (hidden until
+// used) and collects the road's path nodes. Every frame it puts idle vehicles on path nodes
+// around the player — between minDistance and maxDistance from the viewpoint and never where
+// the player can see them appear — and takes back vehicles the player cannot see that have
+// drifted beyond recycleDistance or have not moved for stuckTime seconds, so no jam lasts
+// forever. A vehicle the player has taken over leaves the pool for good.
+//
+// A spawned vehicle is put on the road as the driver expects: on a "TwoWay" node it goes,
+// at even odds, towards previousNode as Left/"NextPoint" or towards nextNode as
+// Right/"PreviousPoint"; on any other node towards nextNode as Right/"PreviousPoint".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/kit/KitTypes.h"
+
+namespace engine {
+
+class PathNode;
+
+// What the spawner needs of a vehicle's driver; the game's driver component provides it.
+class TrafficDriver {
+public:
+    virtual ~TrafficDriver() = default;
+    // Status AI, currentNode = node, nextNode = next, direction and travel label; clears what
+    // an earlier trip left behind (back-off, junction choice, lane offset).
+    virtual void placeOnRoad(Transform& node, Transform& next, WayMove way, const std::string& statue) = 0;
+    // Still computer-driven traffic (not taken over by the player).
+    virtual bool isTraffic() const = 0;
+};
+
+class TrafficSpawner : public Component {
+    REFLECTED(TrafficSpawner);
+
+public:
+    std::vector<Ref<GameObject>> vehicleTemplates;  // copied round-robin to fill the pool
+    int poolSize = 20;
+    Ref<GameObject> roads;         // path nodes are collected below it; empty = the whole scene
+    Ref<Transform> center;         // empty = the traffic director's viewpoint
+    float minDistance = 30.0f;     // spawn no nearer than this to the viewpoint...
+    float maxDistance = 150.0f;    // ...and no farther than this
+    float recycleDistance = 200.0f;
+    float viewDistance = 120.0f;   // the player sees this far...
+    float viewAngle = 70.0f;       // ...within this many degrees of where the view points
+    float stuckTime = 20.0f;       // seconds without moving 2 units before an unseen vehicle goes
+    float clearance = 10.0f;       // no spawn this close to another pooled vehicle
+    float spawnHeight = 0.5f;      // above the node
+    int spawnsPerFrame = 2;
+
+    int activeCount() const;
+    int pooled() const { return static_cast<int>(pool_.size()); }
+    int spawnCount() const { return spawned_; }
+    int recycleCount() const { return recycled_; }
+
+    // Whether a world point is where the player could see a vehicle appear or vanish.
+    bool inView(const Vec3& point) const;
+
+    void start() override;
+    void update() override;
+
+private:
+    struct Slot {
+        std::weak_ptr<GameObject> vehicle;
+        TrafficDriver* driver = nullptr;
+        Vec3 anchor{0.0f};
+        float stillTime = 0.0f;
+        bool released = false;  // taken over by the player: no longer ours
+    };
+    Transform* eye() const;
+    void fillPool();
+    void collectNodes();
+    bool trySpawn(const Vec3& eyePosition);
+    bool spawnAt(Slot& slot, PathNode& node);
+    void recycleFar(const Vec3& eyePosition);
+
+    std::vector<Slot> pool_;
+    std::vector<std::weak_ptr<Component>> nodes_;
+    int spawned_ = 0;
+    int recycled_ = 0;
+};
+REFLECT(TrafficSpawner, FIELD(vehicleTemplates), FIELD(poolSize), FIELD(roads), FIELD(center), FIELD(minDistance),
+        FIELD(maxDistance), FIELD(recycleDistance), FIELD(viewDistance), FIELD(viewAngle), FIELD(stuckTime),
+        FIELD(clearance), FIELD(spawnHeight), FIELD(spawnsPerFrame), FIELD(spawned_), FIELD(recycled_))
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// platform/kit/VehicleDrive.h — what the car and the bike drive components share: ray-cast
+// wheels on the vehicle's Rigidbody, automatic gears, steering, brakes, lights and motor sound.
+//
+// Every physics step (before the simulation), in this order:
+//   1. the driver's vehicleSpeed = rigid-body speed × 2.7;
+//   2. inputs by the driver's status: AI → its accel, steer and brake; Player → HubInputs;
+//      EmptyOn → all zero (the motor idles, the vehicle rolls to a stop); EmptyOff → no inputs
+//      at all: the parking brake holds it, lights off, motor silent;
+//   3. forces on the wheels.
+// Inputs: throttle -1..1 (negative = reverse; held backwards while rolling forwards it also
+// brakes). Steering: the value is clamped to -1..1 and times the steering limit gives the front
+// wheels' angle, positive = right. The AI's ±65/60 forwards and ±65/40 backing off are beyond 1:
+// both are full lock. The limit shrinks from `maxSteerAngle` at rest to `highSpeedSteerAngle`
+// at top speed so a full lock at speed does not roll the vehicle.
+// Gears: automatic, the speed range up to `topSpeed` split evenly between the gears; each gear
+// pulls with `maxEngineForce` × its ratio ÷ the first gear's. Without a throttle the wheels
+// drag a little (`rollingBrake`), so a vehicle left idling stands still.
+// The driver is `AIVScript`: a component implementing VehicleDriverLink (a reference naming an
+// object means that object's first such component), or, left empty, the first such component on
+// the vehicle's object or above it. Without one the vehicle behaves as EmptyOn.
+#pragma once
+
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/kit/KitTypes.h"
+
+namespace engine {
+
+namespace physics {
+class RaycastVehicle;
+class Body;
+}  // namespace physics
+class Rigidbody;
+
+// One wheel: where it is, what it does.
+struct DriveWheel {
+    Ref<Transform> model;      // the wheel's visible object; its position places the wheel
+    Vec3 position{0.0f};       // in the vehicle's frame, used when there is no model
+    bool steer = false;        // turns with the steering (front)
+    bool drive = false;        // the engine pulls on it
+    bool handbrake = false;    // held by the handbrake (rear)
+    float radius = 0.0f;       // 0 = the vehicle's wheelRadius
+};
+REFLECT(DriveWheel, FIELD(model), FIELD(position), FIELD(steer), FIELD(drive), FIELD(handbrake), FIELD(radius))
+
+class VehicleDrive : public Component {
+public:
+    Ref<Component> AIVScript;
+    std::vector<DriveWheel> wheels;  // empty: a default layout (see each vehicle)
+    LayerMask groundMask;            // what the wheels stand on
+    float topSpeed = 160.0f;         // km/h forwards
+    float reverseTopSpeed = 30.0f;   // km/h backwards
+    float maxEngineForce = 6000.0f;  // newtons in first gear
+    std::vector<float> gearRatios{2.7f, 1.9f, 1.4f, 1.1f, 0.9f};
+    float brakeForce = 80.0f;         // braking impulse per wheel and step
+    float handbrakeForce = 150.0f;
+    float rollingBrake = 4.0f;
+    float maxSteerAngle = 32.0f;       // degrees
+    float highSpeedSteerAngle = 8.0f;  // degrees at top speed
+    float wheelRadius = 0.35f;
+    float suspensionRestLength = 0.3f;
+    float suspensionStiffness = 25.0f;
+    float suspensionDamping = 2.3f;
+    float suspensionCompression = 4.4f;
+    float frictionSlip = 2.5f;
+    float rollInfluence = 0.05f;
+    Ref<AudioSource> engineSound;  // looping motor; pitch follows the engine speed
+    float minPitch = 0.6f;
+    float maxPitch = 1.8f;
+    Ref<GameObject> lights;       // shown unless switched off
+    Ref<GameObject> brakeLights;  // shown while braking
+
+    // As of the last physics step.
+    VehicleStatus status() const { return status_; }
+    int currentGear() const { return gear_; }     // 1.., -1 reversing, 0 standing
+    float motorRPM() const { return rpm_; }       // 0..1 within the current gear
+    float steerAngle() const { return steerAngle_; }  // degrees, positive = right
+    float speedKmh() const;
+    physics::RaycastVehicle* vehicle() const { return vehicle_; }
+    VehicleDriverLink* driver() const { return link_; }
+
+    void start() override;
+    void fixedUpdate() override;
+    void update() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+protected:
+    struct Inputs {
+        float throttle = 0.0f;
+        float steer = 0.0f;
+        bool brake = false;
+        bool handbrake = false;
+    };
+    // The wheels used when `wheels` is empty.
+    virtual std::vector<DriveWheel> defaultWheels() const = 0;
+    // After the wheels have their forces (the bike balances here).
+    virtual void afterForces(const Inputs& /*in*/, float /*dt*/) {}
+    Rigidbody* rigidbody() const { return rigidbody_; }
+
+private:
+    bool ensureVehicle();
+    void resolveDriver();
+    Inputs readInputs();
+    void applyForces(const Inputs& in);
+    void dropVehicle();
+
+    Rigidbody* rigidbody_ = nullptr;
+    physics::Body* chassis_ = nullptr;
+    physics::RaycastVehicle* vehicle_ = nullptr;
+    std::vector<DriveWheel> built_;  // the wheels as built
+    VehicleDriverLink* link_ = nullptr;
+    std::weak_ptr<Component> linkOwner_;
+    VehicleStatus status_ = VehicleStatus::EmptyOn;
+    int gear_ = 0;
+    float rpm_ = 0.0f;
+    float steerAngle_ = 0.0f;
+    bool braking_ = false;
+    bool said_ = false;
+};
+REFLECT(VehicleDrive, FIELD(AIVScript), FIELD(wheels), FIELD(groundMask), FIELD(topSpeed), FIELD(reverseTopSpeed),
+        FIELD(maxEngineForce), FIELD(gearRatios), FIELD(brakeForce), FIELD(handbrakeForce), FIELD(rollingBrake),
+        FIELD(maxSteerAngle), FIELD(highSpeedSteerAngle), FIELD(wheelRadius), FIELD(suspensionRestLength),
+        FIELD(suspensionStiffness), FIELD(suspensionDamping), FIELD(suspensionCompression), FIELD(frictionSlip),
+        FIELD(rollInfluence), FIELD(engineSound), FIELD(minPitch), FIELD(maxPitch), FIELD(lights),
+        FIELD(brakeLights))
+
+}  // namespace engine

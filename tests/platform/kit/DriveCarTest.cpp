@@ -1,0 +1,149 @@
+// A car on a plane, driven through the driver link as the traffic AI and the player drive it.
+#include "tests/platform/kit/DriveFixture.h"
+
+#include <cmath>
+
+#include "platform/audio/AudioSource.h"
+
+namespace engine::test {
+namespace {
+
+using DriveCar = DriveTest;
+
+TEST_F(DriveCar, SettlesOnItsWheelsAndHoldsStillWithNoInput) {
+    CarController* cc = car();
+    seconds(2);
+    ASSERT_NE(cc->vehicle(), nullptr);
+    ASSERT_EQ(cc->vehicle()->wheelCount(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(cc->vehicle()->wheelInContact(i)) << i;
+    const Vec3 rest = position();
+    seconds(2);
+    EXPECT_LT(glm::length(position() - rest), 0.02f);
+    EXPECT_EQ(cc->currentGear(), 0);
+}
+
+TEST_F(DriveCar, DrivesForwardOnAccelAndWritesSpeedTimesTwoPointSeven) {
+    CarController* cc = car();
+    seconds(1);
+    driver->accel = 1.0f;
+    seconds(4);
+    EXPECT_GT(position().z, 10.0f);
+    EXPECT_NEAR(position().x, 0.0f, 0.3f);
+    EXPECT_GT(cc->vehicle()->forwardSpeed(), 5.0f);
+    EXPECT_GE(cc->currentGear(), 1);
+    EXPECT_GT(driver->bodySpeedAtWrite, 5.0f);
+    EXPECT_NEAR(driver->vehicleSpeed, driver->bodySpeedAtWrite * 2.7f, 1e-3f);
+}
+
+TEST_F(DriveCar, PositiveSteerTurnsRight) {
+    car();
+    seconds(1);
+    driver->accel = 0.6f;
+    driver->steer = 65.0f / 60.0f;  // the AI's full right
+    seconds(2);
+    EXPECT_GT(position().x, 2.0f);
+    EXPECT_GT(heading(), 30.0f);
+    EXPECT_LT(heading(), 180.0f);
+    EXPECT_GT(vehicle->transform().up().y, 0.9f);  // still on its wheels
+}
+
+TEST_F(DriveCar, BrakeStopsIt) {
+    CarController* cc = car();
+    seconds(1);
+    driver->accel = 1.0f;
+    seconds(3);
+    ASSERT_GT(cc->vehicle()->forwardSpeed(), 5.0f);
+    driver->accel = 0.0f;
+    driver->brake = true;
+    seconds(4);
+    EXPECT_NEAR(cc->vehicle()->forwardSpeed(), 0.0f, 0.1f);
+}
+
+TEST_F(DriveCar, NegativeAccelBacksUp) {
+    CarController* cc = car();
+    seconds(1);
+    driver->accel = -1.0f;
+    driver->steer = -65.0f / 40.0f;  // backing off at full lock
+    seconds(3);
+    EXPECT_LT(position().z, -1.5f);
+    EXPECT_LT(cc->vehicle()->forwardSpeed(), -0.5f);
+    EXPECT_EQ(cc->currentGear(), -1);
+    EXPECT_GE(cc->vehicle()->forwardSpeed() * 3.6f, -cc->reverseTopSpeed - 2.0f);
+}
+
+// Who drives decides which inputs count.
+struct StatusCase {
+    const char* name;
+    VehicleStatus status;
+    float hubThrottle;
+    bool moves;
+};
+
+class DriveStatus : public DriveTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(DriveStatus, TakesTheInputsOfItsDriver) {
+    CarController* cc = car();
+    seconds(1);
+    const Vec3 start = position();
+    driver->status = GetParam().status;
+    driver->accel = 1.0f;  // the AI's wish, taken only for status AI
+    HubInputs::throttle = GetParam().hubThrottle;
+    seconds(3);
+    const float moved = glm::length(position() - start);
+    if (GetParam().moves)
+        EXPECT_GT(moved, 3.0f);
+    else
+        EXPECT_LT(moved, 0.05f);
+    EXPECT_EQ(cc->status(), GetParam().status);
+    // Speed is written whoever drives.
+    EXPECT_NEAR(driver->vehicleSpeed, driver->bodySpeedAtWrite * 2.7f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, DriveStatus,
+    ::testing::Values(StatusCase{"AI", VehicleStatus::AI, 0.0f, true},
+                      StatusCase{"PlayerTakesTheHub", VehicleStatus::Player, 1.0f, true},
+                      StatusCase{"PlayerWithoutHubInput", VehicleStatus::Player, 0.0f, false},
+                      StatusCase{"EmptyOnIgnoresEveryone", VehicleStatus::EmptyOn, 1.0f, false},
+                      StatusCase{"EmptyOffIgnoresEveryone", VehicleStatus::EmptyOff, 1.0f, false}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(DriveCar, SwitchedOffHidesTheLightsAndSilencesTheMotor) {
+    CarController* cc = car();
+    GameObject& lights = vehicle->createChild("Lights");
+    GameObject& brakeLights = vehicle->createChild("BrakeLights");
+    auto* motor = vehicle->createChild("Motor").addComponent<AudioSource>();
+    cc->lights = Ref<GameObject>(lights.shared_from_this());
+    cc->brakeLights = Ref<GameObject>(brakeLights.shared_from_this());
+    cc->engineSound = refTo(motor);
+    seconds(1);
+    EXPECT_TRUE(lights.activeSelf());
+    EXPECT_FALSE(brakeLights.activeSelf());
+    const float idlePitch = motor->pitch;
+    driver->accel = 1.0f;
+    seconds(2);
+    EXPECT_GT(motor->pitch, idlePitch);  // the motor note rises with the engine
+    driver->accel = 0.0f;
+    driver->brake = true;
+    steps(2);
+    EXPECT_TRUE(brakeLights.activeSelf());
+    driver->status = VehicleStatus::EmptyOff;
+    steps(2);
+    EXPECT_FALSE(lights.activeSelf());
+    EXPECT_FALSE(brakeLights.activeSelf());
+    EXPECT_FALSE(motor->isPlaying());
+}
+
+TEST_F(DriveCar, AnAIVScriptNamingAnotherObjectUsesItsDriver) {
+    CarController* cc = car();
+    GameObject& brain = world->createObject("Brain");
+    auto* other = brain.addComponent<StandInDriver>();
+    (void)other;
+    // A scene reference to an object resolves to its first component: the transform.
+    cc->AIVScript = refTo<Component>(&brain.transform());
+    cc->start();
+    EXPECT_EQ(cc->driver(), static_cast<VehicleDriverLink*>(other));
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,374 @@
+#include "traffic/AIVehicle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/kit/TrafficDirector.h"
+#include "platform/physics/scene/Physics.h"
+#include "traffic/TrafficRules.h"
+#include "traffic/TrafficSensing.h"
+
+using namespace engine;
+
+namespace {
+// The game's damage model is looked up by name: it is switched on only while the player drives.
+constexpr const char* kDamageType = "DamageCar";
+constexpr float kPlayerBrakeDistance = 5.0f;
+constexpr float kReversing = 3.0f;  // stopTimer at the end of the braking phase
+}  // namespace
+
+AIVehicle::~AIVehicle() { TrafficSensing::leave(*this); }
+
+void AIVehicle::awake() { instance = refTo(this); }
+
+void AIVehicle::onEnable() { TrafficSensing::join(*this); }
+
+void AIVehicle::onDisable() { TrafficSensing::leave(*this); }
+
+void AIVehicle::start() {
+    if (GameObject* tagged = world().findWithTag("Player")) playerTag = Ref<GameObject>(sharedOf(*tagged));
+    else playerTag.reset();
+    if (TrafficDirector* director = TrafficDirector::manager.get()) player = director->player;
+    else player.reset();
+    currentFwdSpeed = forwardSpeed;
+    if (vehicleStatus == VehicleStatus::AI) {
+        AIActive = true;
+        if (Transform* node = currentNode.get())
+            if (PathNode* path = node->getComponent<PathNode>(); path && path->mode == "OnWay") oneWay = true;
+    } else {
+        AIActive = false;
+    }
+    damageType_ = TypeRegistry::instance().find(kDamageType);
+    if (damageType_)
+        if (Component* damage = gameObject().getComponent(*damageType_)) damageCar_ = damage->weak_from_this();
+}
+
+void AIVehicle::switchDamageModel() {
+    auto damage = damageCar_.lock();
+    if (damage && !damage->isDestroyed()) damage->setEnabled(vehicleStatus == VehicleStatus::Player);
+}
+
+void AIVehicle::update() {
+    TrafficSensing::Timed timed;
+    switchDamageModel();
+    if (!AIActive) return;
+
+    const float dt = Time::deltaTime();
+    AIBrake = false;
+    trafficStop = false;
+    currentFwdSpeed = forwardSpeed;
+    if (raycastSteer != 0.0f) raycastSteer = smoothStep(raycastSteer, 0.0f, 10.0f * dt);
+
+    Transform* point = raycastPoint.get();
+    if (!point) {
+        // Without its ray point the driver can neither see nor measure: it stands braked.
+        hold("has no raycastPoint");
+        AIAccel = 0.0f;
+        AIBrake = true;
+        return;
+    }
+
+    float L = 0.0f, R = 0.0f;
+    bool anyHit = false;
+    sense(L, R, anyHit);
+
+    pointPosition_ = point->position();
+    if (Transform* p = player.get(); p && glm::distance(pointPosition_, p->position()) < kPlayerBrakeDistance)
+        AIBrake = true;
+
+    if (RearGear) backOffStep(anyHit);
+
+    if (!AIBrake && !RearGear) AIAccel = currentFwdSpeed / 50.0f;
+    else if (stopTimer == kReversing) AIAccel = currentFwdSpeed / -100.0f;
+    else AIAccel = 0.0f;
+
+    raycastSteer = smoothStep(raycastSteer, (L + R) * 50.0f, 5.0f * dt);
+    // While braking or reversing in a back-off the wheel turns the other way, and further.
+    const float k = stopTimer == 0.0f ? 60.0f : -40.0f;
+    AISteer = smoothStep(AISteer, targetAngle / k, steerSpeed / 3.0f);
+
+    AIControl();
+    aimAtNextNode();
+    measureLane();
+
+    if (!holdReason_.empty()) {
+        AIAccel = 0.0f;
+        AIBrake = true;
+    }
+}
+
+// ---- sensing --------------------------------------------------------------------------------
+
+void AIVehicle::castRays(Sensed& out, long long frame) const {
+    const Transform& point = *raycastPoint;
+    // The ray point's frame once for all six rays.
+    const glm::mat4 toWorld = point.localToWorld();
+    out.frame = frame;
+    out.origin = Vec3(toWorld[3]);
+    out.rotation = point.rotation();
+    int cast = 0;
+    for (int i = 0; i < traffic::kSensingRayCount; ++i) {
+        RayResult& result = out.rays[static_cast<size_t>(i)];
+        result = RayResult{};
+        const traffic::SensingRay ray = traffic::sensingRay(i, rayCastLentgh, rayCastAngle, rayCastBackLentgh);
+        const Vec3 direction = out.rotation * ray.direction;
+        if (glm::length(direction) < 1e-6f || ray.maxDistance == 0.0f) continue;  // a ray of no length sees nothing
+        ++cast;
+        const Vec3 origin(toWorld * glm::vec4(ray.origin, 1.0f));
+        auto hit = Physics::raycast(world(), origin, direction, ray.maxDistance, layerMask, false);
+        if (!hit || !hit->gameObject) continue;
+        GameObject& seen = *hit->gameObject;
+        // The vehicle's own body is no obstacle (a ray point near the bumper would see it).
+        if (&seen == &gameObject() || seen.isDescendantOf(gameObject())) continue;
+        result.hit = true;
+        result.distance = hit->distance;
+        // The vehicle the hit belongs to: the nearest driver up from the hit object (vehicles
+        // may be grouped under a parent object, so the scene root is not the vehicle).
+        result.other = seen.getComponentInParent<AIVehicle>();
+    }
+    TrafficSensing::countRays(cast);
+}
+
+void AIVehicle::sense(float& L, float& R, bool& anyHit) {
+    const long long frame = world().clock().frame;
+    TrafficSensing::prepare(world(), frame);
+    const Transform& point = *raycastPoint;
+    if (sensed_.frame != frame || sensed_.origin != Vec3(point.localToWorld()[3]) || sensed_.rotation != point.rotation())
+        castRays(sensed_, frame);
+
+    for (int i = 0; i < traffic::kSensingRayCount; ++i) {
+        const RayResult& ray = sensed_.rays[static_cast<size_t>(i)];
+        if (!ray.hit) continue;
+        const float d = ray.distance;
+        switch (traffic::rayRole(i)) {
+            case traffic::RayRole::Left:
+                if (vehicleSpeed > 10.0f) currentFwdSpeed -= 1.0f;
+                L = 10.0f - d;
+                if (d < 0.5f) beginBackOff(2.0f, 5.0f);
+                break;
+            case traffic::RayRole::Centre:
+                // Half the ray's length factor, whatever rayCastLentgh is.
+                if (d < 5.0f) beginBackOff(5.0f, 10.0f);
+                L = 5.0f;
+                break;
+            case traffic::RayRole::Right:
+                if (vehicleSpeed > 10.0f) currentFwdSpeed -= 1.0f;
+                R = d - 10.0f;
+                if (d < 0.5f) beginBackOff(2.5f, 5.0f);
+                break;
+            case traffic::RayRole::Back:
+                if (vehicleSpeed > 0.0f) AIBrake = true;
+                break;
+        }
+        // Queue behind a vehicle that waits at a signal, unless it comes the other way.
+        AIVehicle* other = ray.other;
+        if (other && !other->isDestroyed() && other->trafficStop &&
+            std::abs(quatDot(transform().rotation(), other->transform().rotation())) > 0.5f)
+            AIBrake = other->AIBrake;
+        anyHit = true;
+    }
+}
+
+void AIVehicle::beginBackOff(float from, float to) {
+    if (waitingTime == 0.0f && !RearGear) {
+        waitingTime = Random::global().range(from, to);
+        if (AudioSource* h = horn.get()) h->play();
+    }
+    RearGear = true;
+}
+
+void AIVehicle::backOffStep(bool anyHit) {
+    const float dt = Time::deltaTime();
+    if (waitingTime != 0.0f) {
+        waitingTime = moveTowards(waitingTime, 0.0f, dt);
+        return;
+    }
+    if (anyHit) {
+        if (stopTimer != kReversing) {
+            stopTimer = moveTowards(stopTimer, kReversing, dt);
+            AIBrake = true;
+        }
+        hittingTimer = 0.0f;
+    } else {
+        hittingTimer = moveTowards(hittingTimer, 1.0f, dt);
+        if (hittingTimer == 1.0f) {
+            stopTimer = 0.0f;
+            RearGear = false;
+        }
+    }
+}
+
+// ---- the road -------------------------------------------------------------------------------
+
+void AIVehicle::cacheNode(Transform* node) {
+    if (node == cachedNode_ && cachedNodeOwner_.lock().get() == node) return;
+    cachedNode_ = node;
+    cachedNodeOwner_ = node->weak_from_this();
+    cachedJunction_ = node->getComponent<Junction>();
+    cachedPath_ = cachedJunction_ ? nullptr : node->getComponent<PathNode>();
+}
+
+void AIVehicle::AIControl() {
+    if (Transform* next = nextNode.get();
+        next && glm::distance(pointPosition_, next->position()) < nextNodeDistance && currentNode.get() != next)
+        currentNode = nextNode;
+
+    Transform* node = currentNode.get();
+    if (!node) return;
+    cacheNode(node);
+
+    if (cachedJunction_) {
+        if (waysActive) return;
+        nextNode = refTo(RandomWay(nextNode.get(), cachedJunction_->ways));
+        waysActive = true;
+        return;
+    }
+    PathNode* path = cachedPath_;
+    if (!path) {
+        hold("node " + node->gameObject().path() + " carries neither PathNode nor Junction");
+        return;
+    }
+    if (nodeComponenet.get() != path) nodeComponenet = refTo(path);
+    widthDistanceRefrash(path);
+
+    const bool opposite = (path->nodeState == "NextPoint" && myStatue == "PreviousPoint") ||
+                          (path->nodeState == "PreviousPoint" && myStatue == "NextPoint");
+    if (opposite && path->trafficMode != TrafficMode::Go) {
+        trafficStop = true;
+        AIBrake = true;
+    }
+
+    if (wayMove == WayMove::Left) {
+        lastNode = currentNode;
+        nextNode = path->previousNode;
+    } else if (wayMove == WayMove::Right) {
+        lastNode = currentNode;
+        nextNode = path->nextNode;
+    }
+    waysActive = false;
+    holdReason_.clear();  // on a sound path node again
+}
+
+Transform* AIVehicle::RandomWay(Transform* node, int maxWays) {
+    wayActive = false;
+    Junction& junction = *cachedJunction_;
+    Transform* previous = lastNode.get();
+    // An exit may be taken when it is set and is not the road just left (no U-turns).
+    auto acceptable = [&](int r) {
+        Transform* exit = junction.way(r);
+        return exit != nullptr && exit != previous;
+    };
+    std::optional<int> chosen;
+    if (maxWays >= 2) {
+        chosen = traffic::drawJunctionExit(maxWays, acceptable, Random::global(), randomWays);
+    } else if (maxWays == 1) {
+        // A junction with one exit is a pass-through when that exit is not where the vehicle
+        // came from, and a dead end otherwise.
+        randomWays = 1;
+        if (acceptable(1)) chosen = 1;
+    }
+    const std::string where = "junction " + junction.gameObject().path();
+    if (!chosen) {
+        hold(where + " has no exit to take (unset, or only the road it came from)");
+        return node;
+    }
+    Transform* exit = junction.way(*chosen);
+    const auto position = traffic::exitPosition(exit->gameObject().name);
+    if (!position) {
+        hold(where + ": exit " + exit->gameObject().path() + " is not named by its position number");
+        return node;
+    }
+    wayActive = true;
+    oneWay = junction.wayMode(*chosen) == 0;
+    wayMove = traffic::drivenBackwards(*position) ? WayMove::Left : WayMove::Right;
+    if (PathNode* exitPath = exit->getComponent<PathNode>()) myStatue = exitPath->nodeState;
+    // Forget the cached width so the next refresh always draws a new offset for the new road.
+    maxWidthDistance -= 0.1f;
+    if (Transform* last = lastNode.get()) widthDistanceRefrash(last->getComponent<PathNode>());
+    holdReason_.clear();
+    return exit;
+}
+
+void AIVehicle::widthDistanceRefrash(PathNode* node) {
+    if (!node) return;
+    traffic::LaneOffset lane{widthDistance, minWidthDistance, maxWidthDistance};
+    traffic::refreshLaneOffset(lane, oneWay, node->widthDistance, Random::global());
+    widthDistance = lane.widthDistance;
+    minWidthDistance = lane.minWidthDistance;
+    maxWidthDistance = lane.maxWidthDistance;
+}
+
+void AIVehicle::aimAtNextNode() {
+    Transform* next = nextNode.get();
+    if (!next) {
+        hold("has no next node (end of its road)");
+        return;
+    }
+    // The next node in the vehicle's own frame (x right, z forward), in world units.
+    const Transform& self = transform();
+    const Vec3 local = glm::inverse(self.rotation()) * (next->position() - self.position());
+    const float angle = std::atan2(local.x + widthDistance, local.z) * kRadToDeg;
+    targetAngle = std::clamp(angle + raycastSteer, -65.0f, 65.0f);
+}
+
+void AIVehicle::measureLane() {
+    Transform* from = lastNode.get();
+    Transform* to = nextNode.get();
+    if (!from || !to) return;
+    Vec3 along = to->position() - from->position();
+    along.y = 0.0f;
+    const float length = glm::length(along);
+    if (length < 1e-4f) return;
+    const Vec3 right(along.z / length, 0.0f, -along.x / length);
+    laneOffset_ = glm::dot(transform().position() - from->position(), right);
+}
+
+void AIVehicle::hold(const std::string& reason) {
+    holdReason_ = reason;
+    if (std::find(said_.begin(), said_.end(), reason) != said_.end()) return;
+    said_.push_back(reason);
+    log::warn("AIVehicle " + gameObject().path() + " stands braked: " + reason);
+}
+
+// ---- spawning -------------------------------------------------------------------------------
+
+void AIVehicle::resetDriving() {
+    lastNode.reset();
+    AIAccel = 0.0f;
+    AISteer = 0.0f;
+    AIBrake = false;
+    trafficStop = false;
+    oneWay = false;
+    widthDistance = 0.0f;
+    minWidthDistance = 0.0f;
+    maxWidthDistance = 0.0f;
+    vehicleSpeed = 0.0f;
+    waitingTime = 0.0f;
+    raycastSteer = 0.0f;
+    currentFwdSpeed = forwardSpeed;
+    stopTimer = 0.0f;
+    targetAngle = 0.0f;
+    wayActive = false;
+    waysActive = false;
+    RearGear = false;
+    hittingTimer = 0.0f;
+    holdReason_.clear();
+    sensed_.frame = -1;
+}
+
+void AIVehicle::placeOnRoad(Transform& node, Transform& next, WayMove way, const std::string& statue) {
+    vehicleStatus = VehicleStatus::AI;
+    currentNode = refTo(&node);
+    nextNode = refTo(&next);
+    wayMove = way;
+    myStatue = statue;
+    resetDriving();
+    // A vehicle used again after its scene start: apply what the scene start decides.
+    AIActive = true;
+    if (PathNode* path = node.getComponent<PathNode>(); path && path->mode == "OnWay") oneWay = true;
+}

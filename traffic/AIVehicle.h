@@ -1,0 +1,209 @@
+// traffic/AIVehicle.h — the driver of every drivable vehicle (traffic and the vehicles the player
+// can take), on the vehicle's root object.
+//
+// While computer-driven it follows the road graph node to node at a lane offset, draws an exit
+// at each junction (never the road it came from), stops at nodes whose light is not Go for its
+// travel label, holds still near the player, and reacts to six sensing rays: slow down and
+// swerve for what is beside it, honk and wait for what is in front, then brake, then back off
+// until nothing has been seen for a second. It publishes throttle (AIAccel), steering (AISteer)
+// and brake (AIBrake); the vehicle's drive component takes them while the status is AI and
+// writes the vehicle's speed back into vehicleSpeed. It also switches the vehicle's damage model
+// on exactly while the player drives.
+//
+// Broken road data never hangs or crashes a frame: a vehicle that cannot go on stands braked
+// (throttle 0, brake on) and says why once, in these cases:
+//   - no raycastPoint: it can neither see nor measure, so nothing past the reset runs;
+//   - no nextNode (the end of a road that just stops: a dead end);
+//   - a node that carries neither PathNode nor Junction;
+//   - a junction with no exit it may take: unset exits and the road it came from are redrawn,
+//     at most 32 draws, then exits 1..4 are tried in order; none left means it stands there;
+//   - a junction with one way: that exit is taken when it is set and is not the road the
+//     vehicle came from (a pass-through), otherwise it stands there (a dead end);
+//   - an exit whose object name is not its position number (no direction can be read).
+// A vehicle stalled like this stays until the traffic spawner takes it back out of view.
+//
+// The rays ignore the vehicle's own body, and the vehicle a ray hit is the nearest driver up
+// the hit object's hierarchy (vehicles may be grouped under a parent object in a scene).
+// The drive component clamps AISteer to -1..1 before it turns the wheels (±65/60 forwards and
+// ±65/40 backing off are both full lock) and takes AIAccel as a -1..1 throttle.
+// The sensing rays of all vehicles are cast in one batch per frame (TrafficSensing); the
+// reactions stay here, in each vehicle's update, in the order the algorithm gives.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/kit/Junction.h"
+#include "platform/kit/KitTypes.h"
+#include "platform/kit/PathNode.h"
+#include "platform/kit/TrafficSpawner.h"
+
+class AIVehicle : public engine::Component, public VehicleDriverLink, public engine::TrafficDriver {
+    REFLECTED(AIVehicle);
+
+public:
+    static inline engine::Ref<AIVehicle> instance;
+
+    VehicleStatus vehicleStatus = VehicleStatus::Player;
+    float forwardSpeed = 1.0f;
+    float steerSpeed = 1.0f;
+    float nextNodeDistance = 10.0f;
+    float rayCastLentgh = 1.0f;
+    float rayCastBackLentgh = 1.0f;
+    float rayCastAngle = 1.0f;
+    bool drawGozmos = true;
+    engine::Ref<engine::Transform> raycastPoint;
+    engine::LayerMask layerMask{0};
+    bool trafficStop = false;
+    bool AIActive = true;
+    engine::Ref<engine::Transform> currentNode;
+    engine::Ref<engine::Transform> lastNode;
+    engine::Ref<engine::Transform> nextNode;
+    WayMove wayMove = WayMove::Center;
+    std::string myStatue;
+    float AIAccel = 0.0f;
+    float AISteer = 0.0f;
+    bool AIBrake = false;
+    bool oneWay = false;
+    float widthDistance = 0.0f;
+    float minWidthDistance = 0.0f;
+    float maxWidthDistance = 0.0f;
+    float vehicleSpeed = 0.0f;
+    engine::Ref<engine::AudioSource> horn;
+    bool automaticGear = false;
+    bool neutralGear = false;
+    int currentGear = 0;
+    float motorRPM = 0.0f;
+    float powerShift = 0.0f;
+    engine::Ref<engine::GameObject> spike1;
+    engine::Ref<engine::GameObject> spike2;
+    engine::Ref<engine::GameObject> spike3;
+    int spike = 0;
+    engine::AudioClip coinSound;
+
+private:
+    float waitingTime = 0.0f;
+    float raycastSteer = 0.0f;
+    float currentFwdSpeed = 0.0f;
+    float stopTimer = 0.0f;
+    float targetAngle = 0.0f;
+    int randomWays = 0;
+    bool wayActive = false;
+    bool waysActive = false;
+    bool RearGear = false;
+    engine::Ref<engine::Transform> player;
+    engine::Ref<engine::PathNode> nodeComponenet;
+    int triggerId = 0;
+
+public:
+    engine::Ref<engine::GameObject> triggerObj;
+
+private:
+    engine::Ref<engine::GameObject> playerTag;
+    float hittingTimer = 0.0f;
+
+public:
+    engine::Ref<engine::AudioSource> asrs;
+
+private:
+    int a = 0;
+    engine::Ref<engine::GameObject> temp;
+
+public:
+    bool intrigger = false;
+
+private:
+    bool corrotine = false;
+
+public:
+    ~AIVehicle() override;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    // Draws a new lane offset from the node's road width (one-way: across the whole road;
+    // two-way: on the right half, 3 units from the centre at least). Nothing for no node.
+    void widthDistanceRefrash(engine::PathNode* node);
+
+    // ---- the drive component's view ----
+    VehicleStatus driverStatus() const override { return vehicleStatus; }
+    float driverAccel() const override { return AIAccel; }
+    float driverSteer() const override { return AISteer; }
+    bool driverBrake() const override { return AIBrake; }
+    void setVehicleSpeed(float speed) override { vehicleSpeed = speed; }
+
+    // ---- the traffic spawner's view ----
+    void placeOnRoad(engine::Transform& node, engine::Transform& next, WayMove way,
+                     const std::string& statue) override;
+    bool isTraffic() const override { return vehicleStatus == VehicleStatus::AI; }
+
+    // What the six rays saw this frame, for the parallel pre-pass of the sensing system.
+    struct RayResult {
+        bool hit = false;
+        float distance = 0.0f;
+        AIVehicle* other = nullptr;  // the driver on the root of what was hit, if any
+    };
+    struct Sensed {
+        long long frame = -1;
+        engine::Vec3 origin{0.0f};
+        engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        std::array<RayResult, 6> rays{};
+    };
+    // Casts the six rays from the ray point as it is now (callable from worker threads between
+    // physics steps: reads only).
+    void castRays(Sensed& out, long long frame) const;
+    Sensed& sensed() { return sensed_; }
+    bool sensingReady() const { return AIActive && raycastPoint && isActiveAndEnabled(); }
+
+    // Why a vehicle stands still on broken road data (empty while it drives).
+    const std::string& holdReason() const { return holdReason_; }
+
+private:
+    void switchDamageModel();
+    void sense(float& L, float& R, bool& anyHit);
+    void beginBackOff(float from, float to);
+    void backOffStep(bool anyHit);
+    void AIControl();
+    engine::Transform* RandomWay(engine::Transform* node, int maxWays);
+    void aimAtNextNode();
+    // Stands braked for a reason of broken road data, said once per vehicle and reason.
+    void hold(const std::string& reason);
+    // The PathNode / Junction of a node, looked up once per node change.
+    void cacheNode(engine::Transform* node);
+    void resetDriving();
+    void measureLane();
+
+    Sensed sensed_;
+    // Component lookups made once: the damage model, the current node's road data.
+    const engine::TypeInfo* damageType_ = nullptr;
+    std::weak_ptr<engine::Component> damageCar_;
+    engine::Transform* cachedNode_ = nullptr;
+    std::weak_ptr<engine::Component> cachedNodeOwner_;
+    engine::PathNode* cachedPath_ = nullptr;
+    engine::Junction* cachedJunction_ = nullptr;
+    std::string holdReason_;
+    std::vector<std::string> said_;
+    // Diagnostics for scripts and the inspector: how far right of the road line (from lastNode
+    // to nextNode) the vehicle runs.
+    float laneOffset_ = 0.0f;
+    engine::Vec3 pointPosition_{0.0f};  // the ray point this frame  // reasons already logged by this vehicle
+};
+REFLECT(AIVehicle, FIELD(vehicleStatus), FIELD(forwardSpeed), FIELD(steerSpeed), FIELD(nextNodeDistance),
+        FIELD(rayCastLentgh), FIELD(rayCastBackLentgh), FIELD(rayCastAngle), FIELD(drawGozmos), FIELD(raycastPoint),
+        FIELD(layerMask), FIELD(trafficStop), FIELD(AIActive), FIELD(currentNode), FIELD(lastNode), FIELD(nextNode),
+        FIELD(wayMove), FIELD(myStatue), FIELD(AIAccel), FIELD(AISteer), FIELD(AIBrake), FIELD(oneWay),
+        FIELD(widthDistance), FIELD(minWidthDistance), FIELD(maxWidthDistance), FIELD(vehicleSpeed), FIELD(horn),
+        FIELD(automaticGear), FIELD(neutralGear), FIELD(currentGear), FIELD(motorRPM), FIELD(powerShift),
+        FIELD(spike1), FIELD(spike2), FIELD(spike3), FIELD(spike), FIELD(coinSound), FIELD(waitingTime),
+        FIELD(raycastSteer), FIELD(currentFwdSpeed), FIELD(stopTimer), FIELD(targetAngle), FIELD(randomWays),
+        FIELD(wayActive), FIELD(waysActive), FIELD(RearGear), FIELD(player), FIELD(nodeComponenet), FIELD(triggerId),
+        FIELD(triggerObj), FIELD(playerTag), FIELD(hittingTimer), FIELD(asrs), FIELD(a), FIELD(temp),
+        FIELD(intrigger), FIELD(corrotine), FIELD(laneOffset_))

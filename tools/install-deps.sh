@@ -8,7 +8,7 @@ packages=(
   libbullet-dev libsdl2-dev libepoxy-dev libglm-dev libimgui-dev libstb-dev
   libopenal-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev libomp-14-dev
   fonts-dejavu-core
   libegl-mesa0 libgl1-mesa-dri
 )

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/Typewriter.h"
+#include "level/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -371,4 +373,13 @@ void AIVehicle::placeOnRoad(Transform& node, Transform& next, WayMove way, const
     // A vehicle used again after its scene start: apply what the scene start decides.
     AIActive = true;
     if (PathNode* path = node.getComponent<PathNode>(); path && path->mode == "OnWay") oneWay = true;
+}
+
+engine::Routine AIVehicle::Typer(std::string instruction) {
+    CaptionStyle style;
+    style.clearFirst = true;
+    style.openingWait = false;
+    style.guard = &corrotine;
+    UIManager* hud = UIManager::instance.get();
+    return typeCaption(hud ? hud->missionText : engine::Ref<engine::Text>(), std::move(instruction), style);
 }

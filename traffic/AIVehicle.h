@@ -133,6 +133,11 @@ public:
     // two-way: on the right half, 3 units from the centre at least). Nothing for no node.
     void widthDistanceRefrash(engine::PathNode* node);
 
+    // The vehicle's caption routine: types into the HUD's mission text from a cleared text,
+    // with no opening wait, once while `corrotine` is set (cleared when the player leaves a
+    // mission zone).
+    engine::Routine Typer(std::string instruction);
+
     // ---- the drive component's view ----
     VehicleStatus driverStatus() const override { return vehicleStatus; }
     float driverAccel() const override { return AIAccel; }
@@ -206,4 +211,4 @@ REFLECT(AIVehicle, FIELD(vehicleStatus), FIELD(forwardSpeed), FIELD(steerSpeed),
         FIELD(raycastSteer), FIELD(currentFwdSpeed), FIELD(stopTimer), FIELD(targetAngle), FIELD(randomWays),
         FIELD(wayActive), FIELD(waysActive), FIELD(RearGear), FIELD(player), FIELD(nodeComponenet), FIELD(triggerId),
         FIELD(triggerObj), FIELD(playerTag), FIELD(hittingTimer), FIELD(asrs), FIELD(a), FIELD(temp),
-        FIELD(intrigger), FIELD(corrotine), FIELD(laneOffset_))
+        FIELD(intrigger), FIELD(corrotine), FIELD(laneOffset_), OPERATION(Typer))

@@ -25,7 +25,7 @@ TEST_P(DragTest, SlowsByTheStepRule) {
     EXPECT_NEAR(rb->speed(), GetParam().speedAfterOneSecond, 0.01f * GetParam().speedAfterOneSecond + 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(DesignValues, DragTest,
+INSTANTIATE_TEST_SUITE_P(GameDragValues, DragTest,
                          ::testing::Values(DragCase{5.0f, 10.0f * std::pow(0.9f, 50.0f)},
                                            DragCase{0.01f, 10.0f * std::pow(0.9998f, 50.0f)}));
 

@@ -188,6 +188,9 @@ void GamePresenter::draw(World& world) {
     if (!offscreen_) AudioMixer::of(world).setListener(camera.position, camera.rotation);
     renderer_->beginFrame(width_, height_);
     renderer_->drawScene(items_, camera, gfx::Lighting{}, gfx::Viewport{0, 0, width_, height_});
+    // The minimap and any other inset, over the main view: no sky, no shadows.
+    for (const InsetView& inset : gatherInsets(world, width_, height_))
+        renderer_->drawScene(items_, inset.camera, gfx::Lighting{}, inset.viewport, false, false, &inset.background);
     overlay_.beginFrame();
     hud_.paint(world);
     overlay_.draw(world, {renderMs_, renderer_->drawCalls(), renderer_->itemsDrawn()});

@@ -299,7 +299,7 @@ void Renderer::drawInstanced(bool shadowPass) {
 }
 
 void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& camera, const Lighting& lighting,
-                         const Viewport& viewport, bool sky, bool shadows) {
+                         const Viewport& viewport, bool sky, bool shadows, const glm::vec4* background) {
     if (!ready_) return;
     const glm::mat4 viewProj = camera.projection * camera.view;
 
@@ -327,6 +327,10 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    if (background) {
+        glClearColor(background->r, background->g, background->b, background->a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glClear(GL_DEPTH_BUFFER_BIT);
     if (sky) {
         glDisable(GL_DEPTH_TEST);

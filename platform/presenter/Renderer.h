@@ -57,8 +57,10 @@ public:
     bool init(std::string& error);
     void beginFrame(int width, int height);
     // Draws into the viewport (the whole screen, or the minimap inset).
+    // `background`: clear the viewport to this colour first (an inset over the main view).
     void drawScene(const std::vector<DrawItem>& items, const CameraView& camera, const Lighting& lighting,
-                   const Viewport& viewport, bool sky = true, bool shadows = true);
+                   const Viewport& viewport, bool sky = true, bool shadows = true,
+                   const glm::vec4* background = nullptr);
     int drawCalls() const { return drawCalls_; }
     int itemsDrawn() const { return itemsDrawn_; }
     // The current framebuffer as RGBA, top row first.

@@ -1,5 +1,7 @@
 #include "platform/presenter/SceneView.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/World.h"
@@ -74,8 +76,10 @@ void gatherScene(World& world, int width, int height, std::vector<gfx::DrawItem>
     // The view comes from the shown camera of highest depth (an intro shot over the main
     // camera); the main camera when nothing is above it.
     Camera* main = Camera::main();
+    if (main && main->isInset()) main = nullptr;
     world.visit(false, [&](GameObject& o) {
-        if (Camera* c = o.getComponent<Camera>(); c && c->isActiveAndEnabled() && (!main || c->depth > main->depth))
+        if (Camera* c = o.getComponent<Camera>();
+            c && c->isActiveAndEnabled() && !c->isInset() && (!main || c->depth > main->depth))
             main = c;
         return true;
     });
@@ -92,6 +96,38 @@ void gatherScene(World& world, int width, int height, std::vector<gfx::DrawItem>
     camera.view = glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)) *
                   glm::lookAt(camera.position, glm::vec3(0.0f), glm::vec3(0, 1, 0));
     camera.projection = glm::perspective(glm::radians(60.0f), aspect, 0.3f, 1000.0f);
+}
+
+std::vector<InsetView> gatherInsets(World& world, int width, int height) {
+    std::vector<std::pair<int, InsetView>> found;
+    world.visit(false, [&](GameObject& o) {
+        Camera* c = o.getComponent<Camera>();
+        if (!c || !c->isActiveAndEnabled() || !c->isInset()) return true;
+        InsetView inset;
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        inset.viewport.x = static_cast<int>(c->viewportX * w);
+        inset.viewport.width = std::max(1, static_cast<int>(c->viewportWidth * w));
+        inset.viewport.height = std::max(1, static_cast<int>(c->viewportHeight * h));
+        inset.viewport.y = static_cast<int>((1.0f - c->viewportY) * h) - inset.viewport.height;
+        const float aspect = static_cast<float>(inset.viewport.width) / static_cast<float>(inset.viewport.height);
+        inset.camera.position = c->transform().position();
+        inset.camera.rotation = c->transform().rotation();
+        inset.camera.view = viewOf(c->transform());
+        if (c->orthographic) {
+            const float half = c->orthographicSize;
+            inset.camera.projection =
+                glm::ortho(-half * aspect, half * aspect, -half, half, c->nearClipPlane, c->farClipPlane);
+        } else {
+            inset.camera.projection = glm::perspective(glm::radians(c->fieldOfView), aspect, c->nearClipPlane, c->farClipPlane);
+        }
+        inset.background = toVec4(c->backgroundColor);
+        found.emplace_back(c->depth, inset);
+        return true;
+    });
+    std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<InsetView> out;
+    for (auto& f : found) out.push_back(f.second);
+    return out;
 }
 
 }  // namespace engine

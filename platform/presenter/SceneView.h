@@ -13,4 +13,12 @@ class World;
 // (a default view over the origin when there is none).
 void gatherScene(World& world, int width, int height, std::vector<gfx::DrawItem>& items, gfx::CameraView& camera);
 
+// Cameras drawn as insets over the main view (the minimap), in depth order.
+struct InsetView {
+    gfx::CameraView camera;
+    gfx::Viewport viewport;  // GL pixels, origin bottom-left
+    glm::vec4 background{0.0f};
+};
+std::vector<InsetView> gatherInsets(World& world, int width, int height);
+
 }  // namespace engine

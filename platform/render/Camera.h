@@ -24,6 +24,17 @@ public:
     float farClipPlane = 1000.0f;
     int depth = 0;  // cameras draw in increasing depth (a minimap over the main view)
     Color backgroundColor{0.53f, 0.72f, 0.9f, 1.0f};
+    // An orthographic camera sees `orthographicSize` units above and below its centre (the
+    // overhead minimap).
+    bool orthographic = false;
+    float orthographicSize = 50.0f;
+    // The part of the screen it draws into, in 0..1 from the top-left; a camera with less than
+    // the whole screen is an inset drawn over the main view (the minimap in a corner).
+    float viewportX = 0.0f;
+    float viewportY = 0.0f;
+    float viewportWidth = 1.0f;
+    float viewportHeight = 1.0f;
+    bool isInset() const { return viewportWidth < 1.0f || viewportHeight < 1.0f; }
 
     // nullptr when no camera qualifies.
     static Camera* main();
@@ -39,6 +50,8 @@ public:
     glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix() const;
 };
-REFLECT(Camera, FIELD(fieldOfView), FIELD(nearClipPlane), FIELD(farClipPlane), FIELD(depth), FIELD(backgroundColor))
+REFLECT(Camera, FIELD(fieldOfView), FIELD(nearClipPlane), FIELD(farClipPlane), FIELD(depth), FIELD(backgroundColor),
+        FIELD(orthographic), FIELD(orthographicSize), FIELD(viewportX), FIELD(viewportY), FIELD(viewportWidth),
+        FIELD(viewportHeight))
 
 }  // namespace engine

@@ -222,6 +222,11 @@ scene = {
         {"name": "MainCamera", "tag": "MainCamera", "position": [0, 14, -30], "rotation": [20, 0, 0],
          "components": [{"type": "Camera"}]},
         environment(),
+        # The overhead minimap in the top-left corner, under the coin box.
+        {"name": "MinimapCamera", "position": [0, 150, 0], "rotation": [90, 0, 0],
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 70, "depth": 5,
+                         "nearClipPlane": 1, "farClipPlane": 300, "backgroundColor": "#1B2631",
+                         "viewportX": 0.015, "viewportY": 0.12, "viewportWidth": 0.16, "viewportHeight": 0.28}]},
         {"name": "Player", "tag": "Player", "position": [0, 1, 0],
          "components": [{"type": "MeshRenderer", "mesh": {"shape": "Capsule", "radius": 0.4, "height": 1.8},
                          "materials": ["PlayerSuit"]},

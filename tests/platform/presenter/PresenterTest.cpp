@@ -18,6 +18,8 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/presenter/GamePresenter.h"
+#include "platform/presenter/SceneView.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 
@@ -114,6 +116,32 @@ TEST_F(Presenter, TwoFingersHoldTheStickAndAButtonAtOnce) {
     frame();
     frame();
     EXPECT_FALSE(fire->pressed());
+}
+
+TEST_F(Presenter, InsetCamerasDrawIntoTheirCornerAndNeverBecomeTheMainView) {
+    engine::GameObject& main = world->createObject("Main");
+    main.tag = "MainCamera";
+    main.addComponent<Camera>();
+    engine::GameObject& map = world->createObject("Map");
+    auto* inset = map.addComponent<Camera>();
+    inset->orthographic = true;
+    inset->depth = 5;
+    inset->viewportX = 0.75f;
+    inset->viewportY = 0.0f;
+    inset->viewportWidth = 0.25f;
+    inset->viewportHeight = 0.5f;
+    map.transform().setPosition({0, 100, 0});
+    std::vector<gfx::DrawItem> items;
+    gfx::CameraView view;
+    gatherScene(*world, 1280, 720, items, view);
+    EXPECT_EQ(view.position, main.transform().position());  // the inset's higher depth does not win
+    const auto insets = gatherInsets(*world, 1280, 720);
+    ASSERT_EQ(insets.size(), 1u);
+    // Top-right quarter-width, half-height corner; GL counts rows from the bottom.
+    EXPECT_EQ(insets[0].viewport.x, 960);
+    EXPECT_EQ(insets[0].viewport.y, 360);
+    EXPECT_EQ(insets[0].viewport.width, 320);
+    EXPECT_EQ(insets[0].viewport.height, 360);
 }
 
 // Through the real program (every game type registered), one picture per scene file.

@@ -5,6 +5,7 @@
 #include "platform/kit/ControlHub.h"
 #include "platform/kit/Junction.h"
 #include "platform/kit/JunctionSignals.h"
+#include "platform/kit/SignalLamp.h"
 #include "platform/kit/PathNode.h"
 #include "platform/kit/TrafficDirector.h"
 #include "platform/kit/TrafficSpawner.h"
@@ -17,6 +18,7 @@ void registerKitTrafficTypes() {
     r.add<PathNode>();
     r.add<Junction>();
     r.add<JunctionSignals>();
+    r.add<SignalLamp>();
     r.add<TrafficSpawner>();
     r.add<ControlHub>();
     r.add<TrafficDirector>();

@@ -61,11 +61,6 @@ protected:
              "states": [{"name": "Closed", "length": 1}, {"name": "Open", "length": 0.25}]}}]}
         ])");
     }
-    void load(const std::string& objects) {
-        writeScene("First", objects);
-        std::string error;
-        ASSERT_TRUE(world->scenes().loadNow("First", &error)) << error;
-    }
     bool loads(const std::string& objects, std::string& error) {
         writeScene("Second", objects);
         return world->scenes().loadNow("Second", &error);

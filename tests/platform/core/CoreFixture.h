@@ -44,6 +44,12 @@ protected:
                   "{\"scene\": \"" + name + "\", " + extra + (extra.empty() ? "" : ", ") + "\"objects\": " + objectsJson +
                       "}");
     }
+    // Builds scene "First" from the objects and loads it; the test fails when it does not load.
+    void load(const std::string& objects) {
+        writeScene("First", objects);
+        std::string error;
+        ASSERT_TRUE(world->scenes().loadNow("First", &error)) << error;
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world->frame(1.0f / 60.0f);
     }

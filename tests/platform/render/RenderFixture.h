@@ -18,11 +18,6 @@ protected:
         Screen::setSize(1280, 720);
         CoreFixture::TearDown();
     }
-    void load(const std::string& objects) {
-        writeScene("First", objects);
-        std::string error;
-        ASSERT_TRUE(world->scenes().loadNow("First", &error)) << error;
-    }
     // Loads a scene that must fail and returns the error.
     std::string failure(const std::string& objects) {
         writeScene("Bad", objects);

@@ -54,11 +54,6 @@ protected:
                                          {"type": "Tweener"}]}
         ])");
     }
-    void load(const std::string& objects) {
-        writeScene("First", objects);
-        std::string error;
-        ASSERT_TRUE(world->scenes().loadNow("First", &error)) << error;
-    }
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) world->frame(kStep);
     }

@@ -46,11 +46,6 @@ protected:
     }
 
     // Loads a scene whose objects are given as JSON (a canvas root is up to the caller).
-    void load(const std::string& objects) {
-        writeScene("First", objects);
-        std::string error;
-        ASSERT_TRUE(world->scenes().loadNow("First", &error)) << error;
-    }
     // One frame as the main loop runs it: input snapshot, then the world.
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) {

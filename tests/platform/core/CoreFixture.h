@@ -50,6 +50,18 @@ protected:
         std::string error;
         ASSERT_TRUE(world->scenes().loadNow("First", &error)) << error;
     }
+    // The object at a path, and a component on it; the test fails when either is missing.
+    GameObject& object(const std::string& path) {
+        GameObject* o = world->find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    template <class T>
+    T& component(const std::string& path) {
+        T* c = object(path).getComponent<T>();
+        EXPECT_NE(c, nullptr) << path;
+        return *c;
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world->frame(1.0f / 60.0f);
     }

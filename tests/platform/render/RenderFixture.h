@@ -25,17 +25,6 @@ protected:
         EXPECT_FALSE(world->scenes().loadNow("Bad", &error));
         return error;
     }
-    GameObject& object(const std::string& path) {
-        GameObject* o = world->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    template <class T>
-    T& component(const std::string& path) {
-        T* c = object(path).getComponent<T>();
-        EXPECT_NE(c, nullptr) << path;
-        return *c;
-    }
 };
 
 }  // namespace engine::test

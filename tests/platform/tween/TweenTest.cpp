@@ -57,11 +57,6 @@ protected:
     void step(int n = 1) {
         for (int i = 0; i < n; ++i) world->frame(kStep);
     }
-    GameObject& object(const std::string& path) {
-        GameObject* o = world->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
     Slider& bar() { return *object("Bar").getComponent<Slider>(); }
     size_t running() {
         TweenSystem* s = TweenSystem::find(*world);

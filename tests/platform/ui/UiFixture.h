@@ -63,17 +63,6 @@ protected:
         step();
     }
 
-    GameObject& object(const std::string& path) {
-        GameObject* o = world->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-    template <class T>
-    T& component(const std::string& path) {
-        T* c = object(path).getComponent<T>();
-        EXPECT_NE(c, nullptr) << path;
-        return *c;
-    }
     Tally& tally(const std::string& counter = "Counter") { return component<Tally>(counter); }
 };
 

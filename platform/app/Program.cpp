@@ -109,12 +109,10 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
     {
         World world;
         // The log's prefix may be asked for from other threads (the analytics check): it reads
-        // a copy of the clock that the loop refreshes every frame.
-        std::atomic<long long> stampFrame{0};
-        std::atomic<double> stampTime{0.0};
-        log::setClock([&stampFrame, &stampTime] {
+        // the world's thread-safe stamp, not its clock.
+        log::setClock([&world] {
             char buf[48];
-            std::snprintf(buf, sizeof buf, "[%lld %.3f] ", stampFrame.load(), stampTime.load());
+            std::snprintf(buf, sizeof buf, "[%lld %.3f] ", world.stampFrame(), world.stampTime());
             return std::string(buf);
         });
 
@@ -194,8 +192,6 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
 
                 if (!options->headless && !presenter->pollInput()) break;
                 input.beginFrame();
-                stampFrame = world.clock().frame + 1;
-                stampTime = world.clock().gameTime + std::min(dt, Clock::kMaxFrameTime) * world.clock().scale;
                 world.frame(dt);
                 if (presenter) {
                     const float took = presenter->present(world);

@@ -171,6 +171,8 @@ void World::frame(float unscaledSeconds) {
     clock_.unscaledTime += unscaledSeconds;
     clock_.delta = std::min(unscaledSeconds, Clock::kMaxFrameTime) * clock_.scale;
     clock_.gameTime += clock_.delta;
+    stampFrame_ = clock_.frame;
+    stampTime_ = clock_.gameTime;
 
     using WallClock = std::chrono::steady_clock;
     const auto begin = WallClock::now();

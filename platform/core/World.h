@@ -18,6 +18,7 @@
 // the frame run and replaces the scene at step 8.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,6 +115,9 @@ public:
     void addSceneUnloadHook(std::function<void()> hook);
 
     const FrameTimings& timings() const { return timings_; }
+    // Frame number and game time for log lines; safe to read from any thread.
+    long long stampFrame() const { return stampFrame_.load(); }
+    double stampTime() const { return stampTime_.load(); }
     size_t liveComponentCount() const { return live_.size() - deadLive_; }
 
     void requestQuit() { quitRequested_ = true; }
@@ -171,6 +175,8 @@ private:
     std::vector<std::function<void()>> beforeRenderHooks_;
     std::vector<std::function<void()>> sceneUnloadHooks_;
     FrameTimings timings_;
+    std::atomic<long long> stampFrame_{0};
+    std::atomic<double> stampTime_{0.0};
     float listenerVolume_ = 1.0f;
     bool quitRequested_ = false;
 };

@@ -5,7 +5,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/store/PrefStore.h"
 #include "services/Analytics.h"
@@ -91,20 +90,8 @@ void UIManager::NextLevel() {
 }
 
 void UIManager::ReloadTheScene() {
-    // The player spawner covers the reload with its fade panel when the scene has one.
-    if (const engine::TypeInfo* spawnerType = engine::TypeRegistry::instance().find("PlayerSpawner")) {
-        engine::Component* spawner = nullptr;
-        world().visit(false, [&](engine::GameObject& o) {
-            spawner = o.getComponent(*spawnerType);
-            return spawner == nullptr;
-        });
-        if (spawner) {
-            if (const engine::OperationInfo* op = spawnerType->operation("ShowFadePanel", 0)) {
-                engine::LoadContext ctx;
-                op->invoke(*spawner, {}, ctx);
-            }
-        }
-    }
+    // The player spawner's fade panel covers the reload once scenes have a spawner; until then
+    // the scene is simply reloaded by its build index.
     engine::SceneManager& scenes = world().scenes();
     scenes.loadScene(scenes.activeBuildIndex());
 }

@@ -1,9 +1,9 @@
 // platform/anim/PoseClip.h — how a figure stands at each moment of one animation clip.
 //
 // A clip is a set of named channels (a joint angle in degrees such as "leftKnee.x", or an
-// offset such as "hips.y"); each channel is a list of keyframes over the clip's normalized
+// offset such as "hips.py"); each channel is a list of keyframes over the clip's normalized
 // time 0..1, sampled with linear interpolation. Before the first key a channel holds the first
-// value, after the last key the last value. The names mean whatever the figure renderer reads.
+// value, after the last key the last value. PoseRig.h gives the names their meaning.
 #pragma once
 
 #include <optional>

@@ -45,7 +45,8 @@ std::string usageText(const std::vector<ExtraOption>& extras) {
         "  --window WxH          window size (default 1280x720)\n"
         "  --phone               a phone-shaped 2400x1080 screen, scaled down to fit the window\n"
         "  --fullscreen          start in full screen (F11 toggles)\n"
-        "  --screenshot FILE     save a PNG of the last frame when the run ends\n";
+        "  --screenshot FILE     save a PNG of the last frame when the run ends\n"
+        "  --debug-view          draw the debug lines (sensing rays) from the start; F2 toggles\n";
     for (const auto& e : extras) {
         std::string left = "  " + e.name + (e.takesValue ? " VALUE" : "");
         if (left.size() < 24) left.resize(24, ' ');
@@ -76,6 +77,8 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, const
             o.phone = true;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
+        } else if (arg == "--debug-view") {
+            o.debugView = true;
         } else if (arg == "--window") {
             auto v = value(i, arg);
             if (!v) return std::nullopt;

@@ -16,6 +16,7 @@
 //   --phone               a phone-shaped 2400x1080 screen, shown scaled down in the window
 //   --fullscreen          start in full screen (F11 toggles)
 //   --screenshot FILE     save a PNG of the last frame when the run ends
+//   --debug-view          draw the developer's debug lines (sensing rays) from the start (F2 toggles)
 //   --help, --version
 // Exit status: 0 normal end; 1 a script expectation failed; 2 bad option or script line.
 #pragma once
@@ -41,6 +42,7 @@ struct Options {
     bool phone = false;
     bool fullscreen = false;
     std::string screenshot;
+    bool debugView = false;
     bool help = false;
     bool version = false;
     // Options that later facilities add keep their text here until read (e.g. "--ad-fill").

@@ -10,6 +10,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/DebugDraw.h"
 
 namespace engine {
 
@@ -42,6 +43,10 @@ bool DevOverlay::handleEvent(const SDL_Event& event) {
     if (!ready_) return false;
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && !event.key.repeat) {
         toggle();
+        return true;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F2 && !event.key.repeat) {
+        DebugDraw::setEnabled(!DebugDraw::enabled());
         return true;
     }
     ImGui_ImplSDL2_ProcessEvent(&event);
@@ -77,6 +82,27 @@ void DevOverlay::drawTree(GameObject& object) {
     }
 }
 
+void DevOverlay::drawDebugLines(const World& world, const glm::mat4& viewProjection, int width, int height) {
+    if (!ready_ || !DebugDraw::enabled()) return;
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
+    const float near = 1e-3f;
+    for (const DebugDraw::Line& line : DebugDraw::lines(world)) {
+        glm::vec4 a = viewProjection * glm::vec4(line.from, 1.0f);
+        glm::vec4 b = viewProjection * glm::vec4(line.to, 1.0f);
+        if (a.w < near && b.w < near) continue;  // wholly behind the camera
+        // Cut the part behind the camera off, so the segment does not flip across the screen.
+        if (a.w < near) a = glm::mix(a, b, (near - a.w) / (b.w - a.w));
+        if (b.w < near) b = glm::mix(b, a, (near - b.w) / (a.w - b.w));
+        auto toScreen = [&](const glm::vec4& c) {
+            const glm::vec2 ndc(c.x / c.w, c.y / c.w);
+            return ImVec2((ndc.x * 0.5f + 0.5f) * size.x, (0.5f - ndc.y * 0.5f) * size.y);
+        };
+        const ImU32 colour = ImGui::ColorConvertFloat4ToU32(ImVec4(line.color.r, line.color.g, line.color.b, line.color.a));
+        list->AddLine(toScreen(a), toScreen(b), colour, 2.0f);
+    }
+}
+
 void DevOverlay::draw(World& world, const Stats& stats) {
     if (!ready_ || !visible_) return;
     const FrameTimings& t = world.timings();
@@ -90,6 +116,8 @@ void DevOverlay::draw(World& world, const Stats& stats) {
     ImGui::Text("%s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     ImGui::Text("draw calls %d   items drawn %d   components %zu", stats.drawCalls, stats.itemsDrawn,
                 world.liveComponentCount());
+    bool debugView = DebugDraw::enabled();
+    if (ImGui::Checkbox("debug view: sensing rays (F2)", &debugView)) DebugDraw::setEnabled(debugView);
     ImGui::Separator();
     ImGui::BeginChild("tree", ImVec2(0, 220), true);
     if (Scene* scene = world.activeScene())

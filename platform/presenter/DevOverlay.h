@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <glm/glm.hpp>
+
 union SDL_Event;
 struct SDL_Window;
 
@@ -30,6 +32,8 @@ public:
     // Starts the ImGui frame (the HUD draws into it too) and ends it after the overlay.
     void beginFrame();
     void draw(World& world, const Stats& stats);
+    // The debug view's lines of this frame, projected with the main camera, under the HUD.
+    void drawDebugLines(const World& world, const glm::mat4& viewProjection, int width, int height);
     void endFrame();
 
 private:

@@ -18,6 +18,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/presenter/SceneView.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/render/Screen.h"
 
 namespace engine {
@@ -77,6 +78,7 @@ bool GamePresenter::open(const Options& options, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen && !offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.debugView) DebugDraw::setEnabled(true);
     window_ = SDL_CreateWindow("City Drive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -192,6 +194,7 @@ void GamePresenter::draw(World& world) {
     for (const InsetView& inset : gatherInsets(world, width_, height_))
         renderer_->drawScene(items_, inset.camera, gfx::Lighting{}, inset.viewport, false, false, &inset.background);
     overlay_.beginFrame();
+    overlay_.drawDebugLines(world, camera.projection * camera.view, width_, height_);
     hud_.paint(world);
     overlay_.draw(world, {renderMs_, renderer_->drawCalls(), renderer_->itemsDrawn()});
     overlay_.endFrame();

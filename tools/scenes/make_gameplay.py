@@ -7,6 +7,8 @@ the references between them). Run it after changing the layout: python3 tools/sc
 import json
 import pathlib
 
+from figure import animated, figure
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 
@@ -228,11 +230,11 @@ scene = {
                          "nearClipPlane": 1, "farClipPlane": 300, "backgroundColor": "#1B2631",
                          "viewportX": 0.015, "viewportY": 0.12, "viewportWidth": 0.16, "viewportHeight": 0.28}]},
         {"name": "Player", "tag": "Player", "position": [0, 1, 0],
-         "components": [{"type": "MeshRenderer", "mesh": {"shape": "Capsule", "radius": 0.4, "height": 1.8},
-                         "materials": ["PlayerSuit"]},
-                        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
-                        {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8}],
-         "children": [{"name": "CoinBurst", "components": [{"type": "ParticleEffect", "kind": "Coins", "playOnShow": False}]}]},
+         "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                        {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8}] + animated(),
+         "children": [{"name": "CoinBurst", "components": [{"type": "ParticleEffect", "kind": "Coins", "playOnShow": False}]},
+                      # The collider's centre is the player's position: the feet are 0.9 below it.
+                      figure(at=(0, -0.9, 0))]},
         {"name": "Levels", "children": [level(i, *l) for i, l in enumerate(LEVELS)]},
         {"name": "Director",
          "components": [

@@ -86,8 +86,12 @@ TEST_F(CameraTest, TheMatricesAgreeWithTheRays) {
         const glm::vec3 ndc = glm::vec3(c) / c.w;
         EXPECT_NEAR((ndc.x + 1) * 0.5f * 1280, 300, 1e-1);
         EXPECT_NEAR((1 - ndc.y) * 0.5f * 720, 500, 1e-1);
-        if (d == 0.5f) EXPECT_NEAR(ndc.z, -1.0f, 1e-3);   // near plane
-        if (d == 500.0f) EXPECT_NEAR(ndc.z, 1.0f, 1e-3);  // far plane
+        if (d == 0.5f) {
+            EXPECT_NEAR(ndc.z, -1.0f, 1e-3);  // near plane
+        }
+        if (d == 500.0f) {
+            EXPECT_NEAR(ndc.z, 1.0f, 1e-3);  // far plane
+        }
     }
 }
 

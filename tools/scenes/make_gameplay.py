@@ -8,6 +8,7 @@ import json
 import pathlib
 
 from figure import animated, figure
+from scenedata import call
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -46,13 +47,6 @@ def button(name, anchor, pos, size, label, calls, color="#2E7D32", active=True):
                        {"type": "Button", "onClick": calls}],
         "children": [{"name": "Label", "components": [stretch(), text(label, 26)]}],
     }
-
-
-def call(target, op, arg=None):
-    c = {"target": target, "call": op}
-    if arg is not None:
-        c["arg"] = arg
-    return c
 
 
 def slider(name, anchor, pos, size, color, maximum):
@@ -234,7 +228,7 @@ scene = {
                         {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8}] + animated(),
          "children": [{"name": "CoinBurst", "components": [{"type": "ParticleEffect", "kind": "Coins", "playOnShow": False}]},
                       # The collider's centre is the player's position: the feet are 0.9 below it.
-                      figure(at=(0, -0.9, 0))]},
+                      figure(at=(0, -0.9, 0), shirt="PlayerSuit")]},
         {"name": "Levels", "children": [level(i, *l) for i, l in enumerate(LEVELS)]},
         {"name": "Director",
          "components": [

@@ -147,3 +147,44 @@ TEST_F(DriveCar, AnAIVScriptNamingAnotherObjectUsesItsDriver) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// The visible wheels are objects of the car's model: they roll with the physics wheels and the
+// front pair turns with the steering, while the rear pair keeps the car's heading.
+TEST_F(DriveCar, WheelModelsRollAndSteerWithThePhysicsWheels) {
+    CarController* cc = car();
+    const Vec3 corners[] = {{-0.8f, -0.2f, 1.3f}, {0.8f, -0.2f, 1.3f}, {-0.8f, -0.2f, -1.3f}, {0.8f, -0.2f, -1.3f}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& w = vehicle->createChild("Wheel" + std::to_string(i));
+        w.transform().localPosition = corners[i];
+        DriveWheel wheel;
+        wheel.model = refTo(&w.transform());
+        wheel.steer = i < 2;
+        wheel.drive = wheel.handbrake = i >= 2;
+        cc->wheels.push_back(wheel);
+    }
+    Transform& front = vehicle->find("Wheel0")->transform();
+    Transform& rear = vehicle->find("Wheel2")->transform();
+    seconds(1);
+    driver->accel = 0.8f;
+    seconds(1);
+    // Rolling: the axle (the wheel's right) stays the car's, the tread turns about it.
+    const Vec3 upBefore = rear.up();
+    steps(3);
+    EXPECT_GT(glm::length(rear.up() - upBefore), 0.05f) << "the rear wheel rolls";
+    EXPECT_GT(glm::dot(rear.right(), vehicle->transform().right()), 0.99f);
+    EXPECT_NEAR(glm::length(rear.position() - vehicle->transform().transformPoint(corners[2])), 0.0f, 0.4f)
+        << "the model sits where its physics wheel is";
+
+    driver->steer = 0.5f;
+    steps(10);
+    const float frontYaw = glm::degrees(std::acos(std::clamp(glm::dot(front.right(), vehicle->transform().right()), -1.0f, 1.0f)));
+    EXPECT_NEAR(frontYaw, std::abs(cc->steerAngle()), 1.5f) << "the front wheel turns by the steering angle";
+    EXPECT_GT(std::abs(cc->steerAngle()), 3.0f);
+    EXPECT_GT(glm::dot(rear.right(), vehicle->transform().right()), 0.99f) << "the rear wheel does not steer";
+}
+
+}  // namespace
+}  // namespace engine::test

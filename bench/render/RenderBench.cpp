@@ -1,6 +1,7 @@
 // Render benchmark: frames of the largest scene at 1280x720 offscreen (the whole game frame:
 // simulation, scene gathering, drawing, HUD), and in the same run a bare instanced draw of the
-// same geometry. Prints both, the draw calls per frame and the peak memory. Asserts nothing.
+// same geometry into the same views. Prints both, where the game frame's time goes, the draw
+// calls per frame and the peak memory. Asserts nothing.
 //   render_bench [SCENE] [FRAMES]
 #include <sys/resource.h>
 
@@ -61,30 +62,44 @@ int main(int argc, char** argv) {
         world.frame(1.0f / 60.0f);
         presenter.present(world);
     }
-    std::vector<double> game;
+    std::vector<double> game, simulation, gather, scene3d, insets, hud;
     int drawCalls = 0, items = 0;
     for (int i = 0; i < frames; ++i) {
         const auto begin = Clock::now();
         engine::Input::instance().beginFrame();
         world.frame(1.0f / 60.0f);
+        simulation.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         presenter.present(world);
         glFinish();
         game.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        const auto& t = presenter.drawTimings();
+        gather.push_back(t.gatherMs);
+        scene3d.push_back(t.sceneMs);
+        insets.push_back(t.insetsMs);
+        hud.push_back(t.hudMs);
         drawCalls = presenter.renderer()->drawCalls();
         items = presenter.renderer()->itemsDrawn();
     }
-    // The bare draw: the same items, no game code, no HUD.
+    // The bare draw: the same items into the same views (the main view and the corner insets
+    // such as the minimap), no game code, no scene reading, no HUD. Also the main view alone.
     std::vector<engine::gfx::DrawItem> list;
     engine::gfx::CameraView camera;
     engine::gatherScene(world, presenter.width(), presenter.height(), list, camera);
+    const auto insetViews = engine::gatherInsets(world, presenter.width(), presenter.height());
     engine::gfx::Renderer& renderer = const_cast<engine::gfx::Renderer&>(*presenter.renderer());
-    std::vector<double> bare;
-    for (int i = 0; i < frames; ++i) {
-        const auto begin = Clock::now();
-        renderer.beginFrame(presenter.width(), presenter.height());
-        renderer.drawScene(list, camera, engine::gfx::Lighting{}, {0, 0, presenter.width(), presenter.height()});
-        glFinish();
-        bare.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    std::vector<double> bare, bareMain;
+    for (bool withInsets : {true, false}) {
+        for (int i = 0; i < frames; ++i) {
+            const auto begin = Clock::now();
+            renderer.beginFrame(presenter.width(), presenter.height());
+            renderer.drawScene(list, camera, engine::gfx::Lighting{}, {0, 0, presenter.width(), presenter.height()});
+            if (withInsets)
+                for (const auto& inset : insetViews)
+                    renderer.drawScene(list, inset.camera, engine::gfx::Lighting{}, inset.viewport, false, false,
+                                       &inset.background);
+            glFinish();
+            (withInsets ? bare : bareMain).push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        }
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -92,7 +107,11 @@ int main(int argc, char** argv) {
     std::printf("scene %s, %d frames at %dx%d (offscreen, %s)\n", scene.c_str(), frames, presenter.width(),
                 presenter.height(), reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     std::printf("  game frame   median %.2f ms\n", g);
-    std::printf("  bare draw    median %.2f ms   (game / bare = %.2f)\n", b, b > 0 ? g / b : 0.0);
+    std::printf("    of which   simulation %.2f, gathering %.2f, main view %.2f, insets %.2f, HUD %.2f ms (CPU)\n",
+                median(simulation), median(gather), median(scene3d), median(insets), median(hud));
+    std::printf("  bare draw    median %.2f ms   (game / bare = %.2f), %zu inset view(s) included\n", b,
+                b > 0 ? g / b : 0.0, insetViews.size());
+    std::printf("  bare draw of the main view alone: median %.2f ms\n", median(bareMain));
     std::printf("  draw calls per frame %d, items drawn %d of %zu\n", drawCalls, items, list.size());
     std::printf("  peak memory %.1f MiB\n", usage.ru_maxrss / 1024.0);
     presenter.close();

@@ -183,21 +183,32 @@ bool GamePresenter::pollInput() {
 }
 
 void GamePresenter::draw(World& world) {
-    const auto begin = std::chrono::steady_clock::now();
+    using WallClock = std::chrono::steady_clock;
+    auto msSince = [](WallClock::time_point t) {
+        return std::chrono::duration<double, std::milli>(WallClock::now() - t).count();
+    };
+    const auto begin = WallClock::now();
     gfx::CameraView camera;
     gatherScene(world, width_, height_, items_, camera);
+    timings_.gatherMs = msSince(begin);
     // Sound is heard from the camera the player looks through.
     if (!offscreen_) AudioMixer::of(world).setListener(camera.position, camera.rotation);
+    auto phase = WallClock::now();
     renderer_->beginFrame(width_, height_);
     renderer_->drawScene(items_, camera, gfx::Lighting{}, gfx::Viewport{0, 0, width_, height_});
+    timings_.sceneMs = msSince(phase);
+    phase = WallClock::now();
     // The minimap and any other inset, over the main view: no sky, no shadows.
     for (const InsetView& inset : gatherInsets(world, width_, height_))
         renderer_->drawScene(items_, inset.camera, gfx::Lighting{}, inset.viewport, false, false, &inset.background);
+    timings_.insetsMs = msSince(phase);
+    phase = WallClock::now();
     overlay_.beginFrame();
     overlay_.drawDebugLines(world, camera.projection * camera.view, width_, height_);
     hud_.paint(world);
     overlay_.draw(world, {renderMs_, renderer_->drawCalls(), renderer_->itemsDrawn()});
     overlay_.endFrame();
+    timings_.hudMs = msSince(phase);
     renderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
 }
 

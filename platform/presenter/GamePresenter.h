@@ -36,6 +36,15 @@ public:
     int height() const { return height_; }
     const gfx::Renderer* renderer() const { return renderer_.get(); }
 
+    // Where the last frame's drawing went (CPU time; the GPU may still be working after).
+    struct DrawTimings {
+        double gatherMs = 0;  // reading the scene into draw items and the camera
+        double sceneMs = 0;   // shadow map, sky and the main view
+        double insetsMs = 0;  // the minimap and other corner views
+        double hudMs = 0;     // widgets, adverts and the developer overlay
+    };
+    const DrawTimings& drawTimings() const { return timings_; }
+
 private:
     void draw(World& world);
     bool advertTakes(World& world, const SDL_Event& event);
@@ -50,6 +59,7 @@ private:
     DevOverlay overlay_;
     HudPainter hud_;
     double renderMs_ = 0;
+    DrawTimings timings_;
     bool opened_ = false;
     bool focusLost_ = false;
     World* worldForInput_ = nullptr;

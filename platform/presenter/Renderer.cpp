@@ -247,7 +247,9 @@ void Renderer::beginFrame(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Renderer::cull(const std::vector<DrawItem>& items, const glm::mat4& viewProj) {
+void Renderer::cull(const std::vector<DrawItem>& items, const glm::mat4& viewProj, float pixelsPerUnit,
+                    bool shadowPass) {
+    constexpr float kSmallestPixels = 0.6f;  // radius on screen below which an item is not drawn
     // Frustum planes from the combined matrix (Gribb and Hartmann).
     glm::vec4 planes[6];
     const glm::mat4 m = glm::transpose(viewProj);
@@ -260,6 +262,7 @@ void Renderer::cull(const std::vector<DrawItem>& items, const glm::mat4& viewPro
     for (auto& p : planes) p /= glm::length(glm::vec3(p));
     for (auto& b : batches_) b.clear();
     for (const DrawItem& item : items) {
+        if (shadowPass && !item.castShadows) continue;
         const Mesh& mesh = meshes_[static_cast<size_t>(item.mesh)];
         const glm::vec3 centre(item.model[3]);
         const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
@@ -273,6 +276,9 @@ void Renderer::cull(const std::vector<DrawItem>& items, const glm::mat4& viewPro
             }
         }
         if (!visible) continue;
+        // Clip-space w is the distance along the view (1 for an orthographic view).
+        const float w = glm::dot(glm::vec4(m[3]), glm::vec4(centre, 1.0f));
+        if (radius * pixelsPerUnit < kSmallestPixels * std::max(w, 1e-3f)) continue;
         auto& batch = batches_[static_cast<size_t>(item.mesh)];
         const float* model = glm::value_ptr(item.model);
         batch.insert(batch.end(), model, model + 16);
@@ -312,7 +318,7 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
         const glm::mat4 lightView = glm::lookAt(focus - sun * 150.0f, focus, up);
         const float r = lighting.shadowRange;
         lightViewProj = glm::ortho(-r, r, -r, r, 1.0f, 400.0f) * lightView;
-        cull(items, lightViewProj);
+        cull(items, lightViewProj, kShadowSize * 0.5f / r, true);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, kShadowSize, kShadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -361,7 +367,7 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glUniform1i(uniform(litProgram_, "uShadow"), 0);
-    cull(items, viewProj);
+    cull(items, viewProj, camera.projection[1][1] * static_cast<float>(viewport.height) * 0.5f, false);
     drawInstanced(false);
     glFrontFace(GL_CCW);
     glDisable(GL_SCISSOR_TEST);

@@ -1,7 +1,7 @@
 // platform/presenter/Renderer.h — draws the 3D world with OpenGL 3.3 core.
 //
-// One frame: a sky gradient, a shadow map from the sun, then every item lit by the sun with
-// shadows and distance fog. Items of one mesh kind are drawn instanced in one call (per pass),
+// One frame: a sky gradient, a shadow map from the sun (of the items that cast shadows), then
+// every item lit by the sun with shadows and distance fog. Items of one mesh kind are drawn instanced in one call (per pass),
 // after frustum culling, so the draw calls stay few whatever the city's size.
 #pragma once
 
@@ -21,6 +21,7 @@ struct DrawItem {
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
     glm::vec3 emissive{0.0f};
+    bool castShadows = true;
 };
 
 struct CameraView {
@@ -72,7 +73,10 @@ private:
         int indexCount = 0;
         float radius = 1.0f;
     };
-    void cull(const std::vector<DrawItem>& items, const glm::mat4& viewProj);
+    // Fills the batches with the items inside the view. Items smaller than about a pixel on
+    // screen are left out (a lamppost three blocks away, a kerb on the minimap): they would
+    // only flicker. `pixelsPerUnit` = projection[1][1] × viewport height / 2.
+    void cull(const std::vector<DrawItem>& items, const glm::mat4& viewProj, float pixelsPerUnit, bool shadowPass);
     void drawInstanced(bool shadowPass);
 
     unsigned litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
@@ -42,35 +43,60 @@ glm::mat4 viewOf(const Transform& t) {
     return glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)) * glm::lookAt(eye, eye + t.forward(), t.up());
 }
 
+glm::mat4 localMatrix(const Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
+           glm::scale(glm::mat4(1.0f), t.localScale);
+}
+
+void addRenderer(const MeshRenderer& renderer, const glm::mat4& frame, std::vector<gfx::DrawItem>& items) {
+    gfx::DrawItem item;
+    item.mesh = kindOf(renderer.mesh.shape);
+    Vec3 half = renderer.localHalfExtents();
+    if (item.mesh == gfx::MeshKind::Plane) half.y = 1.0f;
+    const Vec3 scale = half / unitHalfExtents(item.mesh);
+    item.model = frame * glm::scale(glm::mat4(1.0f), scale);
+    const Material* m = renderer.material(0);
+    item.color = toVec4(renderer.overrideColor ? renderer.color : m ? m->color : Color::white());
+    if (m) item.emissive = {m->emissive.r, m->emissive.g, m->emissive.b};
+    item.castShadows = renderer.castShadows;
+    items.push_back(item);
+}
+
+void addParticles(const ParticleEffect& effect, const glm::mat4& frame, std::vector<gfx::DrawItem>& items) {
+    for (const auto& p : effect.particles()) {
+        gfx::DrawItem item;
+        item.mesh = gfx::MeshKind::Sphere;
+        item.model = glm::scale(glm::translate(frame, p.position), Vec3(std::max(p.size, 0.01f)));
+        item.color = toVec4(p.color);
+        item.emissive = glm::vec3(item.color) * 0.5f;
+        item.castShadows = false;
+        items.push_back(item);
+    }
+}
+
+// Down the shown objects only, each world matrix made once from its parent's: the city has
+// thousands of objects, and asking every one for its world pose would climb its parents again.
+void gatherTree(const GameObject& o, const glm::mat4& parentFrame, std::vector<gfx::DrawItem>& items) {
+    if (o.isDestroyed() || !o.activeSelf()) return;
+    const glm::mat4 frame = parentFrame * localMatrix(o.transform());
+    for (const auto& c : o.components()) {
+        if (!c->enabled() || c->isDestroyed()) continue;
+        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c.get())) {
+            if (!renderer->materials.empty()) addRenderer(*renderer, frame, items);
+        } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(c.get())) {
+            addParticles(*effect, frame, items);
+        }
+    }
+    for (const auto& child : o.children()) gatherTree(*child, frame, items);
+}
+
 }  // namespace
 
 void gatherScene(World& world, int width, int height, std::vector<gfx::DrawItem>& items, gfx::CameraView& camera) {
     items.clear();
-    world.visit(false, [&](GameObject& o) {
-        if (auto* renderer = o.getComponent<MeshRenderer>(); renderer && renderer->isDrawn()) {
-            gfx::DrawItem item;
-            item.mesh = kindOf(renderer->mesh.shape);
-            Vec3 half = renderer->localHalfExtents();
-            if (item.mesh == gfx::MeshKind::Plane) half.y = 1.0f;
-            const Vec3 scale = half / unitHalfExtents(item.mesh);
-            item.model = o.transform().localToWorld() * glm::scale(glm::mat4(1.0f), scale);
-            item.color = toVec4(renderer->colorOf(0));
-            if (const Material* m = renderer->material(0)) item.emissive = {m->emissive.r, m->emissive.g, m->emissive.b};
-            items.push_back(item);
-        }
-        if (auto* effect = o.getComponent<ParticleEffect>(); effect && effect->isActiveAndEnabled()) {
-            const glm::mat4 frame = o.transform().localToWorld();
-            for (const auto& p : effect->particles()) {
-                gfx::DrawItem item;
-                item.mesh = gfx::MeshKind::Sphere;
-                item.model = glm::scale(glm::translate(frame, p.position), Vec3(std::max(p.size, 0.01f)));
-                item.color = toVec4(p.color);
-                item.emissive = glm::vec3(item.color) * 0.5f;
-                items.push_back(item);
-            }
-        }
-        return true;
-    });
+    if (const Scene* scene = world.activeScene())
+        for (const auto& root : scene->roots) gatherTree(*root, glm::mat4(1.0f), items);
+    for (const auto& root : world.survivors()) gatherTree(*root, glm::mat4(1.0f), items);
 
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 16.0f / 9.0f;
     // The view comes from the shown camera of highest depth (an intro shot over the main

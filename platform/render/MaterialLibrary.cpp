@@ -80,9 +80,12 @@ bool MaterialLibrary::load(const std::filesystem::path& contentRoot, std::vector
 }
 
 void MaterialLibrary::ensureLoaded() {
+    // Every drawn renderer looks its materials up each frame: compare the root's text in place
+    // (no copy, no path parsing).
+    static const std::filesystem::path none;
     World* world = World::current();
-    const std::filesystem::path root = world ? world->scenes().contentRoot() : std::filesystem::path();
-    if (!loaded_ || root != root_) load(root);
+    const std::filesystem::path& root = world ? world->scenes().contentRoot() : none;
+    if (!loaded_ || root.native() != root_.native()) load(root);
 }
 
 const Material* MaterialLibrary::find(std::string_view name) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <stb/stb_image.h>
 
 #include "platform/app/Program.h"
@@ -142,6 +143,30 @@ TEST_F(Presenter, InsetCamerasDrawIntoTheirCornerAndNeverBecomeTheMainView) {
     EXPECT_EQ(insets[0].viewport.y, 360);
     EXPECT_EQ(insets[0].viewport.width, 320);
     EXPECT_EQ(insets[0].viewport.height, 360);
+}
+
+TEST_F(Presenter, SpecksAreNotDrawnAndOnlyShadowCastersGoIntoTheShadowMap) {
+    ASSERT_TRUE(open(true));
+    gfx::CameraView camera;
+    camera.position = {0, 0, -10};
+    camera.view = glm::lookAt(camera.position, glm::vec3(0), glm::vec3(0, 1, 0));
+    camera.projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
+    auto box = [](glm::vec3 at, float size) {
+        gfx::DrawItem item;
+        item.model = glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(size));
+        return item;
+    };
+    gfx::DrawItem ball = box({2, 0, 0}, 1.0f);
+    ball.mesh = gfx::MeshKind::Sphere;
+    ball.castShadows = false;
+    // A 1 m box in front, a 1 cm one 300 m away (a speck of less than a pixel), the ball.
+    const std::vector<gfx::DrawItem> items{box({0, 0, 0}, 1.0f), box({0, 0, 300}, 0.01f), ball};
+    auto& renderer = const_cast<gfx::Renderer&>(*presenter->renderer());
+    renderer.beginFrame(presenter->width(), presenter->height());
+    renderer.drawScene(items, camera, gfx::Lighting{}, {0, 0, presenter->width(), presenter->height()});
+    EXPECT_EQ(renderer.itemsDrawn(), 2) << "the box and the ball; the speck is left out";
+    // Shadow map: boxes only; sky; lit pass: boxes and spheres.
+    EXPECT_EQ(renderer.drawCalls(), 4);
 }
 
 // Through the real program (every game type registered), one picture per scene file.

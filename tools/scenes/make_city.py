@@ -152,7 +152,7 @@ def car_template():
         obj("Handle", [-1.7, -0.5, 0.3]),
         obj("Seat", [-0.4, 0.05, -0.2], children=[seated_figure("Shirt", shown=False)]),
         obj("Bonnet", [0, 1.0, 1.2]),
-        obj("RayPoint", [0, 0.2, 2.3]),
+        obj("RayPoint", [0, 0.2, 2.3], components=[{"type": "DebugMarker", "color": "#FF3DF5"}]),
     ])
 
 
@@ -183,7 +183,7 @@ def bike_template():
         wheel("RearWheel", 0, -0.2, -0.75, 0.33, 0.16),
         obj("Handle", [-0.9, -0.5, 0]),
         obj("Seat", [0, 0.35, -0.3], children=[seated_figure("RiderJacket", lean=0.12)]),
-        obj("RayPoint", [0, 0.2, 1.2]),
+        obj("RayPoint", [0, 0.2, 1.2], components=[{"type": "DebugMarker", "color": "#FFB300"}]),
         obj("Horn", components=[{"type": "AudioSource", "clip": "horn"}]),
     ])
 

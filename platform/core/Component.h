@@ -73,9 +73,12 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixedUpdate() {}
-    virtual void lateUpdate() {}
+    // The empty defaults note that the class has nothing to do there: the world's frame loop
+    // then stops calling them (a city's thousands of road nodes and boxes cost nothing). So an
+    // override never calls these defaults.
+    virtual void update() { idle_ |= kIdleUpdate; }
+    virtual void fixedUpdate() { idle_ |= kIdleFixedUpdate; }
+    virtual void lateUpdate() { idle_ |= kIdleLateUpdate; }
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerStay(Collider& /*other*/) {}
@@ -94,6 +97,8 @@ private:
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
     bool destroyed_ = false;
+    static constexpr unsigned char kIdleUpdate = 1, kIdleFixedUpdate = 2, kIdleLateUpdate = 4;
+    unsigned char idle_ = 0;       // per-frame callbacks this class leaves at the empty default
     size_t liveIndex_ = SIZE_MAX;  // slot in the world's list of awoken components
 };
 

@@ -45,6 +45,7 @@ void World::wake(Component& c) {
     c.awoken_ = true;
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
+    ++liveVersion_;
     c.awake();
 }
 
@@ -134,13 +135,24 @@ void World::flushStarts() {
     startQueue_.clear();
 }
 
-void World::deliver(void (Component::*callback)()) {
-    const size_t count = live_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-        (c->*callback)();
+void World::deliver(void (Component::*callback)(), unsigned char idleBit, Callees& callees) {
+    if (callees.builtAt != liveVersion_) {
+        callees.list.clear();
+        for (Component* c : live_)
+            if (c && !(c->idle_ & idleBit)) callees.list.push_back(c);
+        callees.builtAt = liveVersion_;
     }
+    // Components woken by a callback wait for the next pass; destroyed ones stay allocated
+    // until the end of the frame and test as destroyed.
+    bool foundIdle = false;
+    const size_t count = callees.list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = callees.list[i];
+        if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        (c->*callback)();
+        if (c->idle_ & idleBit) foundIdle = true;
+    }
+    if (foundIdle) callees.builtAt = UINT64_MAX;
 }
 
 void World::addFrameHook(FramePhase phase, std::function<void()> hook) {
@@ -158,7 +170,7 @@ void World::runPhysicsSteps() {
         clock_.fixedAccumulator -= step;
         ++timings_.physicsSteps;
         clock_.inFixedStep = true;
-        deliver(&Component::fixedUpdate);
+        deliver(&Component::fixedUpdate, Component::kIdleFixedUpdate, fixedUpdates_);
         if (physicsStep_) physicsStep_();
         clock_.inFixedStep = false;
         flushStarts();
@@ -182,11 +194,11 @@ void World::frame(float unscaledSeconds) {
     runPhysicsSteps();
     const auto physicsEnd = WallClock::now();
     flushStarts();
-    deliver(&Component::update);
+    deliver(&Component::update, Component::kIdleUpdate, updates_);
     // By index: a hook may add hooks (a facility made on first use).
     for (size_t i = 0; i < afterUpdateHooks_.size(); ++i) afterUpdateHooks_[i]();
     scheduler_.runDue();
-    deliver(&Component::lateUpdate);
+    deliver(&Component::lateUpdate, Component::kIdleLateUpdate, lateUpdates_);
 
     processDelayedDestroys();
     scenes_->endOfFrame();
@@ -333,6 +345,7 @@ void World::destroyTree(GameObject& object) {
         if (c->liveIndex_ != SIZE_MAX && c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
             live_[c->liveIndex_] = nullptr;
             ++deadLive_;
+            ++liveVersion_;
         }
         c->liveIndex_ = SIZE_MAX;
     }
@@ -358,6 +371,7 @@ void World::freeDestroyed() {
         std::erase(live_, nullptr);
         for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
         deadLive_ = 0;
+        ++liveVersion_;
     }
 }
 
@@ -397,6 +411,7 @@ void World::unloadAll() {
     graveyard_.clear();
     live_.clear();
     deadLive_ = 0;
+    ++liveVersion_;
 }
 
 // ---- finding ---------------------------------------------------------------------------------

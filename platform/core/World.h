@@ -19,6 +19,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -145,7 +146,14 @@ private:
     void activateTree(std::vector<GameObject*> roots);
     void collectActivation(GameObject& object, std::vector<Component*>& out);
     void flushStarts();
-    void deliver(void (Component::*callback)());
+    // The components a per-frame callback goes to: the awoken ones whose class has it, in wake
+    // order. Rebuilt when the awoken components change or some turn out to have nothing there.
+    struct Callees {
+        std::vector<Component*> list;
+        uint64_t builtAt = UINT64_MAX;  // liveVersion_ when built
+    };
+    // Calls `callback` on every started, active and enabled component whose class has one.
+    void deliver(void (Component::*callback)(), unsigned char idleBit, Callees& callees);
     void runPhysicsSteps();
     void destroyNow(GameObject& object);
     void destroyTree(GameObject& object);
@@ -163,6 +171,8 @@ private:
     std::vector<std::shared_ptr<GameObject>> survivors_;
     std::vector<std::shared_ptr<GameObject>> graveyard_;
     std::vector<Component*> live_;       // awoken components in wake order; null = gone
+    uint64_t liveVersion_ = 0;           // counts the changes of live_
+    Callees fixedUpdates_, updates_, lateUpdates_;
     std::vector<std::weak_ptr<Component>> startQueue_;
     size_t deadLive_ = 0;
     struct DelayedDestroy {

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "CoreFixture.h"
 #include "Recorder.h"
 
@@ -152,6 +154,58 @@ TEST_F(Lifecycle, ReparentingKeepsOrResetsTheWorldPose) {
     EXPECT_EQ(world->find("Player"), &player.gameObject());
     player.setParent(&world->find("Seat")->transform(), false);
     EXPECT_NEAR(glm::length(player.localPosition - Vec3(12, 1, 0)), 0.0f, 1e-4f);
+}
+
+// Notes its per-frame callbacks; from its update it may destroy an object or make a new ticker.
+class Ticker : public Component {
+public:
+    std::string label;
+    GameObject* destroyNext = nullptr;
+    std::string makeNext;
+    void update() override {
+        events().push_back("u:" + label);
+        if (destroyNext) world().destroy(*std::exchange(destroyNext, nullptr));
+        if (!makeNext.empty()) world().createObject("T").addComponent<Ticker>()->label = std::exchange(makeNext, "");
+    }
+    void lateUpdate() override { events().push_back("l:" + label); }
+};
+REFLECT(Ticker)
+
+TEST_F(Lifecycle, PerFrameCallbacksKeepWakeOrderAsComponentsComeAndGo) {
+    // Components with nothing to do each frame sit between those that have something.
+    auto ticker = [&](const std::string& label) {
+        GameObject& o = world->createObject(label);
+        o.addComponent<Silent>();
+        auto* t = o.addComponent<Ticker>();
+        t->label = label;
+        return t;
+    };
+    auto frame = [&] {
+        events().clear();
+        frames(1);
+        std::string s;
+        for (const auto& e : events()) s += (s.empty() ? "" : " ") + e;
+        return s;
+    };
+    Ticker* a = ticker("a");
+    Ticker* b = ticker("b");
+    Ticker* c = ticker("c");
+    EXPECT_EQ(frame(), "u:a u:b u:c l:a l:b l:c");
+    a->destroyNext = &b->gameObject();  // gone at once: no late update
+    EXPECT_EQ(frame(), "u:a u:c l:a l:c");
+    c->makeNext = "d";  // made in an update: starts, then ticks, from the next frame on
+    EXPECT_EQ(frame(), "u:a u:c l:a l:c");
+    EXPECT_EQ(frame(), "u:a u:c u:d l:a l:c l:d");
+    // Many come and go at once (the world's list is packed again): the order stays.
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 200; ++i) crowd.push_back(&world->createObject("Extra"));
+    for (GameObject* o : crowd) o->addComponent<Silent>();
+    for (GameObject* o : crowd) world->destroy(*o);
+    EXPECT_EQ(frame(), "u:a u:c u:d l:a l:c l:d");
+    c->setEnabled(false);
+    EXPECT_EQ(frame(), "u:a u:d l:a l:d");
+    c->setEnabled(true);
+    EXPECT_EQ(frame(), "u:a u:c u:d l:a l:c l:d");
 }
 
 }  // namespace

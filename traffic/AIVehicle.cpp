@@ -18,6 +18,20 @@
 using namespace engine;
 
 namespace {
+// Whether two references name the same object (or both nothing), without touching its counts.
+template <class A, class B>
+bool sameTarget(const std::weak_ptr<A>& a, const std::weak_ptr<B>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+// Points `to` at what `from` names; true when that changed it. A reference assigned every frame
+// to what it already names costs nothing this way.
+template <class T>
+bool follow(Ref<T>& to, const Ref<T>& from) {
+    if (sameTarget(to.weak(), from.weak())) return false;
+    to = from;
+    return true;
+}
+
 // The game's damage model is looked up by name: it is switched on only while the player drives.
 constexpr const char* kDamageType = "DamageCar";
 constexpr float kPlayerBrakeDistance = 5.0f;
@@ -56,7 +70,7 @@ void AIVehicle::switchDamageModel() {
 }
 
 void AIVehicle::update() {
-    TrafficSensing::Timed timed;
+    TrafficSensing::Timed timed(world().clock().frame);
     switchDamageModel();
     if (!AIActive) return;
 
@@ -77,9 +91,8 @@ void AIVehicle::update() {
 
     float L = 0.0f, R = 0.0f;
     bool anyHit = false;
-    sense(L, R, anyHit);
+    sense(*point, L, R, anyHit);
 
-    pointPosition_ = point->position();
     if (Transform* p = player.get(); p && glm::distance(pointPosition_, p->position()) < kPlayerBrakeDistance)
         AIBrake = true;
 
@@ -94,9 +107,9 @@ void AIVehicle::update() {
     const float k = stopTimer == 0.0f ? 60.0f : -40.0f;
     AISteer = smoothStep(AISteer, targetAngle / k, steerSpeed / 3.0f);
 
-    AIControl();
-    aimAtNextNode();
-    measureLane();
+    Transform* next = AIControl();
+    aimAtNextNode(next);
+    measureLane(next);
 
     if (!holdReason_.empty()) {
         AIAccel = 0.0f;
@@ -106,13 +119,13 @@ void AIVehicle::update() {
 
 // ---- sensing --------------------------------------------------------------------------------
 
-void AIVehicle::castRays(Sensed& out, long long frame) const {
-    const Transform& point = *raycastPoint;
+int AIVehicle::castRays(const Transform& point, Sensed& out, long long frame, const RayCaster& rays) const {
     // The ray point's frame once for all six rays.
     const glm::mat4 toWorld = point.localToWorld();
     out.frame = frame;
-    out.origin = Vec3(toWorld[3]);
+    out.position = point.position();
     out.rotation = point.rotation();
+    out.pose.take(point);
     int cast = 0;
     for (int i = 0; i < traffic::kSensingRayCount; ++i) {
         RayResult& result = out.rays[static_cast<size_t>(i)];
@@ -122,7 +135,7 @@ void AIVehicle::castRays(Sensed& out, long long frame) const {
         if (glm::length(direction) < 1e-6f || ray.maxDistance == 0.0f) continue;  // a ray of no length sees nothing
         ++cast;
         const Vec3 origin(toWorld * glm::vec4(ray.origin, 1.0f));
-        auto hit = Physics::raycast(world(), origin, direction, ray.maxDistance, layerMask, false);
+        auto hit = rays.raycast(origin, direction, ray.maxDistance, layerMask, false);
         if (!hit || !hit->gameObject) continue;
         GameObject& seen = *hit->gameObject;
         // The vehicle's own body is no obstacle (a ray point near the bumper would see it).
@@ -133,15 +146,16 @@ void AIVehicle::castRays(Sensed& out, long long frame) const {
         // may be grouped under a parent object, so the scene root is not the vehicle).
         result.other = seen.getComponentInParent<AIVehicle>();
     }
-    TrafficSensing::countRays(cast);
+    return cast;
 }
 
-void AIVehicle::sense(float& L, float& R, bool& anyHit) {
+void AIVehicle::sense(const Transform& point, float& L, float& R, bool& anyHit) {
     const long long frame = world().clock().frame;
     TrafficSensing::prepare(world(), frame);
-    const Transform& point = *raycastPoint;
-    if (sensed_.frame != frame || sensed_.origin != Vec3(point.localToWorld()[3]) || sensed_.rotation != point.rotation())
-        castRays(sensed_, frame);
+    // Moved since the batch was cast (or not in it): cast again from where it is now.
+    if (sensed_.frame != frame || !sensed_.pose.matches(point))
+        TrafficSensing::countRays(castRays(point, sensed_, frame, RayCaster(world())));
+    pointPosition_ = sensed_.position;
 
     for (int i = 0; i < traffic::kSensingRayCount; ++i) {
         const RayResult& ray = sensed_.rays[static_cast<size_t>(i)];
@@ -207,35 +221,54 @@ void AIVehicle::backOffStep(bool anyHit) {
 
 // ---- the road -------------------------------------------------------------------------------
 
+Vec3 AIVehicle::nodePosition(const Transform& node) {
+    KnownPosition* entry = nullptr;
+    for (KnownPosition& known : known_)
+        if (known.node == &node) entry = &known;
+    if (entry && entry->pose.matches(node)) return entry->position;
+    if (!entry) {
+        entry = &known_[nextKnown_];
+        nextKnown_ = (nextKnown_ + 1) % known_.size();
+    }
+    entry->node = &node;
+    entry->position = node.position();
+    entry->pose.take(node);
+    return entry->position;
+}
+
 void AIVehicle::cacheNode(Transform* node) {
-    if (node == cachedNode_ && cachedNodeOwner_.lock().get() == node) return;
+    if (node == cachedNode_ && !cachedNodeOwner_.expired()) return;
     cachedNode_ = node;
     cachedNodeOwner_ = node->weak_from_this();
     cachedJunction_ = node->getComponent<Junction>();
     cachedPath_ = cachedJunction_ ? nullptr : node->getComponent<PathNode>();
+    cachedPathOwner_ = cachedPath_ ? cachedPath_->weak_from_this() : std::weak_ptr<Component>();
 }
 
-void AIVehicle::AIControl() {
-    if (Transform* next = nextNode.get();
-        next && glm::distance(pointPosition_, next->position()) < nextNodeDistance && currentNode.get() != next)
-        currentNode = nextNode;
-
+Transform* AIVehicle::AIControl() {
+    Transform* next = nextNode.get();
     Transform* node = currentNode.get();
-    if (!node) return;
+    if (next && node != next && glm::distance(pointPosition_, nodePosition(*next)) < nextNodeDistance) {
+        currentNode = nextNode;
+        node = next;
+    }
+
+    if (!node) return next;
     cacheNode(node);
 
     if (cachedJunction_) {
-        if (waysActive) return;
-        nextNode = refTo(RandomWay(nextNode.get(), cachedJunction_->ways));
+        if (waysActive) return next;
+        next = RandomWay(next, cachedJunction_->ways);
+        nextNode = refTo(next);
         waysActive = true;
-        return;
+        return next;
     }
     PathNode* path = cachedPath_;
     if (!path) {
         hold("node " + node->gameObject().path() + " carries neither PathNode nor Junction");
-        return;
+        return next;
     }
-    if (nodeComponenet.get() != path) nodeComponenet = refTo(path);
+    if (!sameTarget(nodeComponenet.weak(), cachedPathOwner_)) nodeComponenet = refTo(path);
     widthDistanceRefrash(path);
 
     const bool opposite = (path->nodeState == "NextPoint" && myStatue == "PreviousPoint") ||
@@ -245,15 +278,13 @@ void AIVehicle::AIControl() {
         AIBrake = true;
     }
 
-    if (wayMove == WayMove::Left) {
-        lastNode = currentNode;
-        nextNode = path->previousNode;
-    } else if (wayMove == WayMove::Right) {
-        lastNode = currentNode;
-        nextNode = path->nextNode;
+    if (wayMove == WayMove::Left || wayMove == WayMove::Right) {
+        follow(lastNode, currentNode);
+        if (follow(nextNode, wayMove == WayMove::Left ? path->previousNode : path->nextNode)) next = nextNode.get();
     }
     waysActive = false;
     holdReason_.clear();  // on a sound path node again
+    return next;
 }
 
 Transform* AIVehicle::RandomWay(Transform* node, int maxWays) {
@@ -305,29 +336,28 @@ void AIVehicle::widthDistanceRefrash(PathNode* node) {
     maxWidthDistance = lane.maxWidthDistance;
 }
 
-void AIVehicle::aimAtNextNode() {
-    Transform* next = nextNode.get();
+void AIVehicle::aimAtNextNode(Transform* next) {
     if (!next) {
         hold("has no next node (end of its road)");
         return;
     }
     // The next node in the vehicle's own frame (x right, z forward), in world units.
     const Transform& self = transform();
-    const Vec3 local = glm::inverse(self.rotation()) * (next->position() - self.position());
+    const Vec3 local = glm::inverse(self.rotation()) * (nodePosition(*next) - self.position());
     const float angle = std::atan2(local.x + widthDistance, local.z) * kRadToDeg;
     targetAngle = std::clamp(angle + raycastSteer, -65.0f, 65.0f);
 }
 
-void AIVehicle::measureLane() {
+void AIVehicle::measureLane(Transform* to) {
     Transform* from = lastNode.get();
-    Transform* to = nextNode.get();
     if (!from || !to) return;
-    Vec3 along = to->position() - from->position();
+    const Vec3 start = nodePosition(*from);
+    Vec3 along = nodePosition(*to) - start;
     along.y = 0.0f;
     const float length = glm::length(along);
     if (length < 1e-4f) return;
     const Vec3 right(along.z / length, 0.0f, -along.x / length);
-    laneOffset_ = glm::dot(transform().position() - from->position(), right);
+    laneOffset_ = glm::dot(transform().position() - start, right);
 }
 
 void AIVehicle::hold(const std::string& reason) {
@@ -361,6 +391,7 @@ void AIVehicle::resetDriving() {
     hittingTimer = 0.0f;
     holdReason_.clear();
     sensed_.frame = -1;
+    known_ = {};
 }
 
 void AIVehicle::placeOnRoad(Transform& node, Transform& next, WayMove way, const std::string& statue) {

@@ -42,6 +42,8 @@
 #include "platform/kit/KitTypes.h"
 #include "platform/kit/PathNode.h"
 #include "platform/kit/TrafficSpawner.h"
+#include "platform/physics/scene/Physics.h"
+#include "traffic/PoseSnapshot.h"
 
 class AIVehicle : public engine::Component, public VehicleDriverLink, public engine::TrafficDriver {
     REFLECTED(AIVehicle);
@@ -158,33 +160,39 @@ public:
     };
     struct Sensed {
         long long frame = -1;
-        engine::Vec3 origin{0.0f};
+        engine::Vec3 position{0.0f};  // the ray point's world pose the rays were cast from
         engine::Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        PoseSnapshot pose;            // ... and what it was worked out from
         std::array<RayResult, 6> rays{};
     };
     // Casts the six rays from the ray point as it is now (callable from worker threads between
-    // physics steps: reads only).
-    void castRays(Sensed& out, long long frame) const;
+    // physics steps: reads only). Returns the number of rays cast (a ray of no length is not).
+    int castRays(const engine::Transform& point, Sensed& out, long long frame, const engine::RayCaster& rays) const;
     Sensed& sensed() { return sensed_; }
-    bool sensingReady() const { return AIActive && raycastPoint && isActiveAndEnabled(); }
+    // The ray point when the driver senses this frame (the AI runs, the vehicle is shown).
+    engine::Transform* sensingPoint() const { return AIActive && isActiveAndEnabled() ? raycastPoint.get() : nullptr; }
+    bool sensingReady() const { return sensingPoint() != nullptr; }
 
     // Why a vehicle stands still on broken road data (empty while it drives).
     const std::string& holdReason() const { return holdReason_; }
 
 private:
     void switchDamageModel();
-    void sense(float& L, float& R, bool& anyHit);
+    void sense(const engine::Transform& point, float& L, float& R, bool& anyHit);
     void beginBackOff(float from, float to);
     void backOffStep(bool anyHit);
-    void AIControl();
+    // Returns the node steered at from now on (nullptr: none).
+    engine::Transform* AIControl();
     engine::Transform* RandomWay(engine::Transform* node, int maxWays);
-    void aimAtNextNode();
+    void aimAtNextNode(engine::Transform* next);
     // Stands braked for a reason of broken road data, said once per vehicle and reason.
     void hold(const std::string& reason);
     // The PathNode / Junction of a node, looked up once per node change.
     void cacheNode(engine::Transform* node);
     void resetDriving();
-    void measureLane();
+    void measureLane(engine::Transform* next);
+    // A node's world position, worked out again only when the node or a parent has moved.
+    engine::Vec3 nodePosition(const engine::Transform& node);
 
     Sensed sensed_;
     // Component lookups made once: the damage model, the current node's road data.
@@ -193,13 +201,22 @@ private:
     engine::Transform* cachedNode_ = nullptr;
     std::weak_ptr<engine::Component> cachedNodeOwner_;
     engine::PathNode* cachedPath_ = nullptr;
+    std::weak_ptr<engine::Component> cachedPathOwner_;
     engine::Junction* cachedJunction_ = nullptr;
     std::string holdReason_;
-    std::vector<std::string> said_;
+    std::vector<std::string> said_;  // reasons already logged by this vehicle
     // Diagnostics for scripts and the inspector: how far right of the road line (from lastNode
     // to nextNode) the vehicle runs.
     float laneOffset_ = 0.0f;
-    engine::Vec3 pointPosition_{0.0f};  // the ray point this frame  // reasons already logged by this vehicle
+    engine::Vec3 pointPosition_{0.0f};  // the ray point this frame
+    // The positions of the last nodes asked for (the current, next and previous ones).
+    struct KnownPosition {
+        const engine::Transform* node = nullptr;
+        engine::Vec3 position{0.0f};
+        PoseSnapshot pose;
+    };
+    std::array<KnownPosition, 3> known_{};
+    size_t nextKnown_ = 0;  // the entry a new node takes
 };
 REFLECT(AIVehicle, FIELD(vehicleStatus), FIELD(forwardSpeed), FIELD(steerSpeed), FIELD(nextNodeDistance),
         FIELD(rayCastLentgh), FIELD(rayCastBackLentgh), FIELD(rayCastAngle), FIELD(drawGozmos), FIELD(raycastPoint),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <unordered_map>
+#include <utility>
 
 #include <omp.h>
 
@@ -12,6 +13,8 @@
 namespace {
 struct Batch {
     std::vector<AIVehicle*> vehicles;
+    // This frame's casters and their ray points, kept to spare an allocation a frame.
+    std::vector<std::pair<AIVehicle*, engine::Transform*>> ready;
     long long frame = -1;
 };
 // By world: tests and tools may run several worlds one after another. Vehicles leave in their
@@ -23,7 +26,10 @@ std::unordered_map<engine::World*, Batch>& batches() {
 std::atomic<long long> g_rays{0};
 bool g_parallel = true;
 bool g_profiling = false;
+long long g_profiledFrames = 0;
+long long g_lastProfiled = -1;
 double g_driverSeconds = 0.0;
+double g_batchSeconds = 0.0;
 }  // namespace
 
 void TrafficSensing::join(AIVehicle& vehicle) {
@@ -44,17 +50,25 @@ void TrafficSensing::prepare(engine::World& world, long long frame) {
     if (found == batches().end() || found->second.frame == frame) return;
     Batch& batch = found->second;
     batch.frame = frame;
-    std::vector<AIVehicle*> ready;
-    ready.reserve(batch.vehicles.size());
+    auto& ready = batch.ready;
+    ready.clear();
     for (AIVehicle* v : batch.vehicles)
-        if (v->sensingReady()) ready.push_back(v);
+        if (engine::Transform* point = v->sensingPoint()) ready.emplace_back(v, point);
     const int n = static_cast<int>(ready.size());
     if (n == 0) return;
-    // The first ray of a world may set up its physics: keep that on this thread.
-    ready[0]->castRays(ready[0]->sensed(), frame);
+    const bool timed = profiling(frame);
+    const auto begin = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+    // The world's physics looked up once for the whole batch, here on the calling thread.
+    const engine::RayCaster rays(world);
     const int threads = g_parallel ? threadsFor(n) : 1;
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-    for (int i = 1; i < n; ++i) ready[static_cast<size_t>(i)]->castRays(ready[static_cast<size_t>(i)]->sensed(), frame);
+    long long cast = 0;
+#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1) reduction(+ : cast)
+    for (int i = 0; i < n; ++i) {
+        auto [v, point] = ready[static_cast<size_t>(i)];
+        cast += v->castRays(*point, v->sensed(), frame, rays);
+    }
+    countRays(cast);
+    if (timed) g_batchSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
 int TrafficSensing::threadsFor(int vehicles) {
@@ -68,6 +82,17 @@ void TrafficSensing::countRays(long long n) { g_rays.fetch_add(n, std::memory_or
 void TrafficSensing::setParallel(bool on) { g_parallel = on; }
 
 void TrafficSensing::setProfiling(bool on) { g_profiling = on; }
-bool TrafficSensing::profiling() { return g_profiling; }
+
+bool TrafficSensing::profiling(long long frame) {
+    if (!g_profiling || frame % kProfileEvery != 0) return false;
+    if (frame != g_lastProfiled) {
+        g_lastProfiled = frame;
+        ++g_profiledFrames;
+    }
+    return true;
+}
+
+long long TrafficSensing::profiledFrames() { return g_profiledFrames; }
 double TrafficSensing::driverSeconds() { return g_driverSeconds; }
 void TrafficSensing::addDriverSeconds(double s) { g_driverSeconds += s; }
+double TrafficSensing::batchSeconds() { return g_batchSeconds; }

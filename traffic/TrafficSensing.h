@@ -36,16 +36,22 @@ public:
     // Worker threads may be switched off (benchmark baseline, tests of equality).
     static void setParallel(bool on);
 
-    // Time spent in drivers' updates, measured only while profiling is on (the benchmark).
+    // Time spent in drivers' updates, measured only while profiling is on (the benchmark), in
+    // one frame out of kProfileEvery: the clock reads around every driver's update would
+    // otherwise weigh on the frames measured. Per frame: seconds / profiledFrames().
+    static constexpr int kProfileEvery = 8;
     static void setProfiling(bool on);
-    static bool profiling();
+    static bool profiling(long long frame);
+    static long long profiledFrames();
     static double driverSeconds();
     static void addDriverSeconds(double s);
+    // The part of driverSeconds() spent casting the batches.
+    static double batchSeconds();
 
-    // Adds the time of its own life to driverSeconds() while profiling.
+    // Adds the time of its own life to driverSeconds() in the frames profiled.
     class Timed {
     public:
-        Timed() : on_(profiling()) {
+        explicit Timed(long long frame) : on_(profiling(frame)) {
             if (on_) start_ = std::chrono::steady_clock::now();
         }
         ~Timed() {

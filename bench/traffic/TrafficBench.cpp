@@ -3,12 +3,16 @@
 // A generated city: a grid of two-way roads with signalled junctions, static building boxes in
 // the blocks, and N computer-driven cars (the kit's spawner fills its pool with copies of one
 // car: rigid body, box, ray-cast wheels, driver). Headless 1/60 s frames. For N = 50, 200 and
-// 1000 it prints per frame: total, physics steps, driver updates (the AI), rays cast; then the
-// same Bullet world stepped and the same rays cast with no game code (the baseline), and the
-// peak memory of the run. Then a 10-minute game-time soak with 200 cars reports how many moved
-// in its last minute.
+// 1000 it prints per frame: total, physics steps, driver updates (the AI, and the part of it
+// spent casting the frame's batch of sensing rays), rays cast; then the same Bullet world
+// stepped and the same rays cast with no game code (the baseline), and the peak memory of the
+// run. Each N is measured twice: in parallel, the rays spread over worker threads (the game's
+// and the baseline's on the same number) and the game's physics looking at its colliders on
+// worker threads too; and serially, everything on the calling thread. Game and baseline take
+// turns in blocks of frames, so a busy machine weighs on both alike. Then a 10-minute game-time
+// soak with 200 cars reports how many moved in its last minute.
 //
-// Usage: traffic_bench [frames per run] [soak minutes]
+// Usage: traffic_bench [frames per run] [soak minutes] [car counts, e.g. 200 or 50,1000]
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -226,15 +230,26 @@ City buildCity(int vehicles) {
 std::vector<AIVehicle*> drivers(World& world) { return world.findObjectsOfType<AIVehicle>(); }
 
 struct Figures {
-    double total = 0, physics = 0, ai = 0, rays = 0;
+    double total = 0, physics = 0, ai = 0, batch = 0, rays = 0;
+    int frames = 0;
+    int profiled = 0;  // frames whose driver updates were timed (ai, batch)
+    void average() {
+        const double n = std::max(frames, 1);
+        total /= n;
+        physics /= n;
+        rays /= n;
+        ai /= std::max(profiled, 1);
+        batch /= std::max(profiled, 1);
+    }
 };
 
-Figures measureGame(City& city, int frames) {
+void gameFrames(City& city, int frames, Figures& f) {
     World& world = *city.world;
-    Figures f;
     const long long rays0 = TrafficSensing::raysCast();
     TrafficSensing::setProfiling(true);
     const double ai0 = TrafficSensing::driverSeconds();
+    const double batch0 = TrafficSensing::batchSeconds();
+    const long long profiled0 = TrafficSensing::profiledFrames();
     for (int i = 0; i < frames; ++i) {
         const auto t0 = WallClock::now();
         world.frame(kFrame);
@@ -242,38 +257,34 @@ Figures measureGame(City& city, int frames) {
         f.physics += world.timings().physicsMs;
     }
     TrafficSensing::setProfiling(false);
-    f.ai = (TrafficSensing::driverSeconds() - ai0) * 1000.0;
-    f.rays = static_cast<double>(TrafficSensing::raysCast() - rays0);
-    f.total /= frames;
-    f.physics /= frames;
-    f.ai /= frames;
-    f.rays /= frames;
-    return f;
+    f.ai += (TrafficSensing::driverSeconds() - ai0) * 1000.0;
+    f.batch += (TrafficSensing::batchSeconds() - batch0) * 1000.0;
+    f.profiled += static_cast<int>(TrafficSensing::profiledFrames() - profiled0);
+    f.rays += static_cast<double>(TrafficSensing::raysCast() - rays0);
+    f.frames += frames;
 }
 
 // The same Bullet world stepped at the same rate, and the same six rays per car from where the
 // cars are, with none of the game's components running.
-Figures measureBaseline(City& city, int frames) {
+void baselineFrames(City& city, int frames, int threads, double& accumulator, Figures& f) {
     World& world = *city.world;
     physics::PhysicsWorld& backend = PhysicsSystem::of(world).backend();
-    std::vector<AIVehicle*> cars = drivers(world);
     struct Ray {
         Vec3 origin, direction;
         float distance;
+        uint32_t mask;
     };
     std::vector<Ray> rays;
-    for (AIVehicle* car : cars) {
+    for (AIVehicle* car : drivers(world)) {
         Transform* point = car->raycastPoint.get();
-        if (!point) continue;
+        if (!point || !car->sensingReady()) continue;
         for (int i = 0; i < traffic::kSensingRayCount; ++i) {
             const auto r = traffic::sensingRay(i, car->rayCastLentgh, car->rayCastAngle, car->rayCastBackLentgh);
-            rays.push_back({point->transformPoint(r.origin), point->transformDirection(r.direction), r.maxDistance});
+            rays.push_back({point->transformPoint(r.origin), point->transformDirection(r.direction), r.maxDistance,
+                            car->layerMask.bits});
         }
     }
-    Figures f;
-    double accumulator = 0.0;
     const int n = static_cast<int>(rays.size());
-    const int threads = TrafficSensing::threadsFor(static_cast<int>(cars.size()));
     for (int i = 0; i < frames; ++i) {
         const auto t0 = WallClock::now();
         accumulator += kFrame;
@@ -284,18 +295,15 @@ Figures measureBaseline(City& city, int frames) {
         const auto t1 = WallClock::now();
         int hits = 0;
 #pragma omp parallel for schedule(static) reduction(+ : hits) num_threads(threads) if (threads > 1)
-        for (int r = 0; r < n; ++r)
-            hits += backend.raycast(rays[static_cast<size_t>(r)].origin, rays[static_cast<size_t>(r)].direction,
-                                    rays[static_cast<size_t>(r)].distance, 1u)
-                        ? 1
-                        : 0;
+        for (int r = 0; r < n; ++r) {
+            const Ray& ray = rays[static_cast<size_t>(r)];
+            hits += backend.raycast(ray.origin, ray.direction, ray.distance, ray.mask) ? 1 : 0;
+        }
         f.total += ms(WallClock::now() - t0);
         f.physics += ms(t1 - t0);
+        f.rays += n;
     }
-    f.rays = n;
-    f.total /= frames;
-    f.physics /= frames;
-    return f;
+    f.frames += frames;
 }
 
 void run(int vehicles, int frames) {
@@ -304,14 +312,40 @@ void run(int vehicles, int frames) {
     // Fill the pool and let the traffic settle into driving before measuring.
     for (int i = 0; i < 120; ++i) world.frame(kFrame);
     const int active = city.spawner->activeCount();
-    const Figures game = measureGame(city, frames);
-    const Figures base = measureBaseline(city, frames);
-    std::printf("N=%4d (active %4d, %d nodes, %d boxes, %d ray threads)  game: total %7.3f ms  physics %7.3f ms  AI %6.3f ms"
-                "  rays %6.0f  | baseline: total %7.3f ms  physics %7.3f ms  rays %6.0f  | ratio %.2f"
-                "  | per car %.2f us\n",
-                vehicles, active, city.nodes, city.boxes, TrafficSensing::threadsFor(active), game.total, game.physics, game.ai, game.rays, base.total,
-                base.physics, base.rays, game.total / base.total, 1000.0 * game.total / std::max(active, 1));
-    std::fflush(stdout);
+    // The game's rays on worker threads and the baseline's on as many; then both on one thread.
+    // Game and baseline take turns in short blocks, so a busy machine slows both alike (the
+    // baseline's steps just carry the traffic on for a moment, under its last controls).
+    constexpr int kBlock = 30;
+    for (const bool parallel : {true, false}) {
+        TrafficSensing::setParallel(parallel);
+        PhysicsSystem::setParallel(parallel);
+        const int threads = parallel ? TrafficSensing::threadsFor(active) : 1;
+        Figures game, base;
+        double accumulator = 0.0;
+        for (int done = 0; done < frames; done += kBlock) {
+            const int block = std::min(kBlock, frames - done);
+            gameFrames(city, block, game);
+            baselineFrames(city, block, threads, accumulator, base);
+        }
+        game.average();
+        base.average();
+        char mode[160];
+        if (parallel)
+            std::snprintf(mode, sizeof mode,
+                          "parallel: rays on %d thread%s (game and baseline alike), the game's collider check on %d",
+                          threads, threads == 1 ? "" : "s", PhysicsSystem::of(world).syncThreads());
+        else
+            std::snprintf(mode, sizeof mode, "serial: everything on one thread");
+        std::printf("N=%4d (active %4d, %d nodes, %d boxes) %s:"
+                    "  game: total %7.3f ms  physics %7.3f ms  AI %6.3f ms (ray batch %6.3f)  rays %6.0f"
+                    "  | baseline: total %7.3f ms  physics %7.3f ms  rays %6.0f  | ratio %.2f  | per car %.2f us\n",
+                    vehicles, active, city.nodes, city.boxes, mode, game.total, game.physics, game.ai, game.batch,
+                    game.rays, base.total, base.physics, base.rays, game.total / base.total,
+                    1000.0 * game.total / std::max(active, 1));
+        std::fflush(stdout);
+    }
+    TrafficSensing::setParallel(true);
+    PhysicsSystem::setParallel(true);
 }
 
 void soak(int vehicles, float minutes) {
@@ -357,7 +391,23 @@ int main(int argc, char** argv) {
     Time::setTimeScale(1.0f);
     std::printf("traffic bench: %d frames of %.4f s per run, up to %d threads for the rays\n", frames, kFrame,
                 TrafficSensing::threadsFor(1 << 20));
-    for (int n : {50, 200, 1000}) run(n, frames);
+    std::vector<int> counts{50, 200, 1000};
+    if (argc > 3) {
+        counts.clear();
+        for (const char* p = argv[3]; *p;) {
+            char* end = nullptr;
+            const long n = std::strtol(p, &end, 10);
+            if (end == p || n <= 0) {
+                std::fprintf(stderr,
+                             "traffic_bench: car counts must be positive numbers separated by commas, got \"%s\"\n",
+                             argv[3]);
+                return 2;
+            }
+            counts.push_back(static_cast<int>(n));
+            p = *end == ',' ? end + 1 : end;
+        }
+    }
+    for (int n : counts) run(n, frames);
     std::printf("peak memory: %.1f MB\n", peakMegabytes());
     if (minutes > 0.0f) soak(200, minutes);
     std::printf("peak memory: %.1f MB\n", peakMegabytes());

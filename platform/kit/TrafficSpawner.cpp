@@ -42,7 +42,7 @@ bool TrafficSpawner::inView(const Vec3& point) const {
 int TrafficSpawner::activeCount() const {
     int n = 0;
     for (const Slot& s : pool_)
-        if (auto v = s.vehicle.lock(); v && !v->isDestroyed() && !s.released && v->activeSelf()) ++n;
+        if (GameObject* v = s.live(); v && !s.released && v->activeSelf()) ++n;
     return n;
 }
 
@@ -88,6 +88,7 @@ void TrafficSpawner::fillPool() {
         copy->setActive(false);
         Slot slot;
         slot.vehicle = copy->weak_from_this();
+        slot.object = copy;
         slot.driver = copy->getComponent<TrafficDriver>();
         if (!slot.driver) {
             log::warn("TrafficSpawner " + gameObject().path() + ": template " + original->path() +
@@ -140,8 +141,8 @@ bool TrafficSpawner::spawnAt(Slot& slot, PathNode& node) {
 bool TrafficSpawner::trySpawn(const Vec3& eyePosition) {
     Slot* idle = nullptr;
     for (Slot& s : pool_) {
-        auto v = s.vehicle.lock();
-        if (v && !v->isDestroyed() && !s.released && !v->activeSelf()) {
+        GameObject* v = s.live();
+        if (v && !s.released && !v->activeSelf()) {
             idle = &s;
             break;
         }
@@ -157,8 +158,8 @@ bool TrafficSpawner::trySpawn(const Vec3& eyePosition) {
         if (d < minDistance || d > maxDistance || inView(at)) continue;
         bool crowded = false;
         for (const Slot& s : pool_) {
-            auto v = s.vehicle.lock();
-            if (!v || v->isDestroyed() || !v->activeSelf()) continue;
+            GameObject* v = s.live();
+            if (!v || !v->activeSelf()) continue;
             if (glm::distance(v->transform().position(), at) < clearance) {
                 crowded = true;
                 break;
@@ -173,8 +174,8 @@ bool TrafficSpawner::trySpawn(const Vec3& eyePosition) {
 void TrafficSpawner::recycleFar(const Vec3& eyePosition) {
     const float dt = Time::deltaTime();
     for (Slot& s : pool_) {
-        auto v = s.vehicle.lock();
-        if (!v || v->isDestroyed() || s.released || !v->activeSelf()) continue;
+        GameObject* v = s.live();
+        if (!v || s.released || !v->activeSelf()) continue;
         if (!s.driver->isTraffic()) {
             s.released = true;  // the player's now
             continue;

@@ -153,19 +153,19 @@ void VehicleDrive::applyForces(const Inputs& in) {
 
     int driven = 0;
     for (const DriveWheel& w : built_) driven += w.drive;
-    if (driven == 0) driven = n;
+    const bool allDrive = driven == 0;  // no wheel marked: the engine pulls on all of them
+    if (allDrive) driven = n;
 
     const float limit = maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * std::clamp(std::fabs(kmh) / std::max(topSpeed, 1.0f), 0.0f, 1.0f);
     steerAngle_ = in.steer * limit;
     const float coast = std::fabs(in.throttle) < 0.05f && !pedalBrake ? rollingBrake : 0.0f;
     for (int i = 0; i < n; ++i) {
         const DriveWheel& w = built_[static_cast<size_t>(i)];
-        const bool drives = w.drive || std::none_of(built_.begin(), built_.end(), [](const DriveWheel& x) { return x.drive; });
-        vehicle_->setEngineForce(i, drives && !pedalBrake ? force / static_cast<float>(driven) : 0.0f);
-        vehicle_->setSteering(i, w.steer ? glm::radians(steerAngle_) : 0.0f);
+        const bool drives = w.drive || allDrive;
         float brake = pedalBrake ? brakeForce : coast;
         if (in.handbrake && w.handbrake) brake = std::max(brake, handbrakeForce);
-        vehicle_->setBrake(i, brake);
+        vehicle_->setWheelControls(i, drives && !pedalBrake ? force / static_cast<float>(driven) : 0.0f,
+                                   w.steer ? glm::radians(steerAngle_) : 0.0f, brake);
     }
 }
 

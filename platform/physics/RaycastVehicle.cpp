@@ -80,6 +80,14 @@ float RaycastVehicle::steering(int wheel) const {
     return validWheel(wheel, "steering") ? vehicle_->getSteeringValue(wheel) : 0.0f;
 }
 
+void RaycastVehicle::setWheelControls(int wheel, float engineForce, float steeringRadians, float brake) {
+    if (!validWheel(wheel, "setWheelControls")) return;
+    btWheelInfo& info = vehicle_->getWheelInfo(wheel);
+    if (std::isfinite(engineForce)) info.m_engineForce = engineForce;
+    if (std::isfinite(steeringRadians)) info.m_steering = steeringRadians;
+    if (std::isfinite(brake)) info.m_brake = std::max(0.0f, brake);
+}
+
 void RaycastVehicle::setFrictionSlip(int wheel, float slip) {
     if (validWheel(wheel, "setFrictionSlip") && std::isfinite(slip)) vehicle_->getWheelInfo(wheel).m_frictionSlip = slip;
 }

@@ -37,6 +37,9 @@ public:
     void setSteering(int wheel, float radians);
     float steering(int wheel) const;
     void setFrictionSlip(int wheel, float slip);
+    // Engine force, steering and brake of one wheel at once (what a drive component sets every
+    // step); each value as its own setter takes it.
+    void setWheelControls(int wheel, float engineForce, float steeringRadians, float brake);
 
     // World pose of the wheel's centre, steering and spin included (as of the last step).
     WheelPose wheelPose(int wheel) const;

@@ -20,6 +20,19 @@
 #include "traffic/AIVehicle.h"
 #include "traffic/TrafficSensing.h"
 
+// Game code that moves an object in its update, once, when told to.
+class Mover : public engine::Component {
+public:
+    engine::Transform* target = nullptr;
+    engine::Vec3 to{0.0f};
+    void update() override {
+        if (!target) return;
+        target->setPosition(to);
+        target = nullptr;
+    }
+};
+REFLECT(Mover)
+
 // Stand-in for the game's damage model, which the driver finds by its type name.
 class DamageCar : public engine::Component {
 public:
@@ -41,6 +54,7 @@ protected:
         registerKitTrafficTypes();
         TypeRegistry::instance().add<AIVehicle>();
         TypeRegistry::instance().add<DamageCar>();
+        TypeRegistry::instance().add<Mover>();
         Time::setTimeScale(1.0f);
         world.reset();  // the old world first: the newest live one is the current one
         world = std::make_unique<World>();
@@ -526,6 +540,24 @@ TEST_F(AIVehicleTest, BrokenRoadDataHoldsTheCarBrakedAndIsSaidOnce) {
 }
 
 // ---- the parallel pre-pass ----
+
+TEST_F(AIVehicleTest, AVehicleMovedAfterTheFramesRaysWereCastSeesFromWhereItIsNow) {
+    // Update order is wake order: the first driver casts everyone's rays, then the mover puts
+    // the second car 3 units short of a wall, then the second car reacts.
+    AIVehicle& first = vehicle("First", Vec3(-50, 0, 0));
+    first.nextNode = ref(node("F1", Vec3(-50, 0, 200)));
+    auto* mover = world->createObject("Mover").addComponent<Mover>();
+    AIVehicle& second = vehicle("Second", Vec3(50, 0, 0));
+    second.nextNode = ref(node("S1", Vec3(0, 0, 200)));
+    box("Wall", Vec3(0, 0, 2.0f + 3.0f + 0.5f), Vec3(0.6f, 2, 1));
+    frames(2);
+    ASSERT_FALSE(flag(second, "RearGear"));  // open road where it stands
+    mover->target = &second.transform();
+    mover->to = Vec3(0, 0, 0);
+    frames(1);
+    EXPECT_TRUE(flag(second, "RearGear"));  // the centre ray, cast again, found the wall within 5
+    EXPECT_FALSE(flag(first, "RearGear"));
+}
 
 TEST_F(AIVehicleTest, ParallelSensingGivesTheSameOutputsAsSequential) {
     auto run = [&](bool parallel) {

@@ -109,7 +109,10 @@ void Collider::makeHandle(PhysicsSystem& system) {
         return;
     }
     refused_ = false;
-    if (rb) rb->attachCollider(*this);
+    if (rb) {
+        rb->attachCollider(*this);
+        system.colliderBusy(*this);
+    }
 }
 
 void Collider::destroyHandle() {
@@ -131,8 +134,26 @@ void Collider::bodyGone() {
 
 bool Collider::sync(PhysicsSystem& system) {
     const bool changed = syncNow(system);
-    quietSteps_ = changed ? 0 : std::min(quietSteps_ + 1, kQuietAfter);
+    if (changed) quietSteps_ = 0;
+    else stayedInLine();
     return changed;
+}
+
+// The tests of syncNow without its effects: any difference says "sync".
+bool Collider::inLine() const {
+    const WorldPose own = worldPoseOf(gameObject());
+    if (own.chain != chain_ || (!handle_ && !refused_)) return false;
+    const bool resized =
+        shapeKey() != key_ || shapeDirty_ || glm::any(glm::greaterThan(glm::abs(own.scale - scale_), Vec3(1e-6f)));
+    if (!handle_) return !resized;
+    // A layer outside 0..31 is left to the sync, which says so once and uses 0.
+    if (resized || isTrigger != trigger_ || gameObject().layer != layer_ || friction != friction_ ||
+        restitution != restitution_)
+        return false;
+    Vec3 position;
+    Quat rotation;
+    poseIn(own, position, rotation);
+    return position == position_ && rotation == rotation_;
 }
 
 bool Collider::syncNow(PhysicsSystem& system) {

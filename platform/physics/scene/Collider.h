@@ -66,6 +66,13 @@ private:
     // Brings the backend collider in line with the component and its object; true when
     // anything had to change.
     bool sync(PhysicsSystem& system);
+    // Whether a sync would change nothing; reads only, so many colliders may be asked at once
+    // from several threads while nothing else runs.
+    bool inLine() const;
+    // What a sync that changed nothing records (nothing, once quiet: no write to share).
+    void stayedInLine() {
+        if (quietSteps_ < kQuietAfter) ++quietSteps_;
+    }
     // Static scenery that has not changed for a while (checked less often).
     bool quiet() const { return !body_ && handle_ && quietSteps_ >= kQuietAfter; }
     static constexpr int kQuietAfter = 50;

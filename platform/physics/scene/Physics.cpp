@@ -32,13 +32,21 @@ std::optional<RaycastHit> Physics::raycast(const Vec3& origin, const Vec3& direc
     return raycast(*world, origin, direction, maxDistance, mask, hitTriggers);
 }
 
-std::optional<RaycastHit> Physics::raycast(const World& world, const Vec3& origin, const Vec3& direction,
-                                           float maxDistance, LayerMask mask, bool hitTriggers) {
-    auto system = PhysicsSystem::find(world);
-    if (!system) return std::nullopt;
-    auto hit = system->backend().raycast(origin, direction, maxDistance, mask.bits, hitTriggers);
+RayCaster::RayCaster(const World& world) : system_(PhysicsSystem::find(world)) {}
+
+RayCaster::~RayCaster() = default;
+
+std::optional<RaycastHit> RayCaster::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                             LayerMask mask, bool hitTriggers) const {
+    if (!system_) return std::nullopt;
+    auto hit = system_->backend().raycast(origin, direction, maxDistance, mask.bits, hitTriggers);
     if (!hit) return std::nullopt;
     return toHit(*hit);
+}
+
+std::optional<RaycastHit> Physics::raycast(const World& world, const Vec3& origin, const Vec3& direction,
+                                           float maxDistance, LayerMask mask, bool hitTriggers) {
+    return RayCaster(world).raycast(origin, direction, maxDistance, mask, hitTriggers);
 }
 
 std::vector<RaycastHit> Physics::raycastAll(const World& world, const Vec3& origin, const Vec3& direction,

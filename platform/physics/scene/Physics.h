@@ -9,6 +9,7 @@
 // - Trigger volumes are hit only when `hitTriggers` is set.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,28 @@ struct RaycastHit {
     // The Rigidbody's transform when the collider belongs to one, else the collider's own.
     Transform* transform = nullptr;
     Rigidbody* rigidbody = nullptr;
+};
+
+class PhysicsSystem;
+
+// The ray queries of one world, looked up once for many rays in a row (a frame's batch of
+// sensing rays) instead of once per ray. Holds the world's physics alive while it exists;
+// const, so one caster serves several threads at once between physics steps.
+class RayCaster {
+public:
+    explicit RayCaster(const World& world);
+    ~RayCaster();
+    RayCaster(const RayCaster&) = default;
+    RayCaster& operator=(const RayCaster&) = default;
+
+    // False when the world has no physics yet: every ray then misses.
+    explicit operator bool() const { return system_ != nullptr; }
+    // As Physics::raycast.
+    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                      LayerMask mask = {}, bool hitTriggers = false) const;
+
+private:
+    std::shared_ptr<PhysicsSystem> system_;
 };
 
 class Physics {

@@ -5,6 +5,8 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include <omp.h>
+
 #include "platform/core/World.h"
 #include "platform/physics/scene/Collider.h"
 #include "platform/physics/scene/Collision.h"
@@ -13,6 +15,8 @@
 namespace engine {
 
 namespace {
+
+bool g_parallel = true;
 
 // World → its system. The World's physics-step hook owns the system; this only finds it.
 std::shared_mutex g_registryMutex;
@@ -51,6 +55,8 @@ struct PhysicsSystem::Contact {
 };
 
 PhysicsSystem::PhysicsSystem(World& world) : world_(&world) {}
+
+void PhysicsSystem::setParallel(bool on) { g_parallel = on; }
 
 PhysicsSystem::~PhysicsSystem() = default;
 
@@ -102,6 +108,7 @@ void PhysicsSystem::addCollider(Collider& collider) {
     if (collider.listIndex_ != SIZE_MAX) return;
     collider.listIndex_ = colliders_.size();
     colliders_.push_back(&collider);
+    quiet_.push_back(0);
 }
 
 void PhysicsSystem::removeCollider(Collider& collider) {
@@ -109,8 +116,15 @@ void PhysicsSystem::removeCollider(Collider& collider) {
     if (i == SIZE_MAX || i >= colliders_.size() || colliders_[i] != &collider) return;
     colliders_[i] = colliders_.back();
     colliders_[i]->listIndex_ = i;
+    quiet_[i] = quiet_.back();
     colliders_.pop_back();
+    quiet_.pop_back();
     collider.listIndex_ = SIZE_MAX;
+}
+
+void PhysicsSystem::colliderBusy(Collider& collider) {
+    const size_t i = collider.listIndex_;
+    if (i < colliders_.size() && colliders_[i] == &collider) quiet_[i] = 0;
 }
 
 void PhysicsSystem::sceneUnloading() { overlaps_.clear(); }
@@ -135,10 +149,33 @@ void PhysicsSystem::syncToBackend() {
     // Scenery that has stood still for a while is looked at in turns, one in kQuietStride each
     // step: thousands of static boxes would otherwise cost more than the simulation.
     const uint64_t turn = backend_.stepCount();
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
-        if (c->quiet() && (i + turn) % kQuietStride != 0) continue;
+    due_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (!quiet_[i] || (i + turn) % kQuietStride == 0) due_.push_back(static_cast<uint32_t>(i));
+    // Which of them are out of line only reads the scene (and the bodies' poses set above), so
+    // a city's many are looked at on several threads; those that changed are then synced here,
+    // in list order, exactly as if each had been synced in turn.
+    const int n = static_cast<int>(due_.size());
+    out_.assign(due_.size(), 0);
+    const int threads =
+        g_parallel ? std::clamp(n / kCollidersPerThread, 1, std::min(omp_get_max_threads(), kMaxThreads)) : 1;
+    syncThreads_ = threads;
+#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
+    for (int i = 0; i < n; ++i) {
+        const uint32_t slot = due_[static_cast<size_t>(i)];
+        Collider* c = colliders_[slot];
+        if (c->inLine()) {
+            c->stayedInLine();
+            if (const unsigned char quiet = c->quiet() ? 1 : 0; quiet_[slot] != quiet) quiet_[slot] = quiet;
+        } else {
+            out_[static_cast<size_t>(i)] = 1;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!out_[static_cast<size_t>(i)]) continue;
+        Collider* c = colliders_[due_[static_cast<size_t>(i)]];
         c->sync(*this);
+        if (c->listIndex_ < quiet_.size() && colliders_[c->listIndex_] == c) quiet_[c->listIndex_] = c->quiet() ? 1 : 0;
     }
 }
 

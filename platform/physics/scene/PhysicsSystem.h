@@ -14,7 +14,9 @@
 //      Static scenery (a collider with no Rigidbody) that has not changed for 50 steps is
 //      looked at every kQuietStride-th step only (in turns): moving it from game code takes
 //      effect within 0.16 s, and from then on it is followed every step again. Enabling or
-//      showing a collider places it at once.
+//      showing a collider places it at once. With many colliders to look at in a step (a
+//      city's scenery and traffic), which of them changed is worked out on worker threads; the
+//      changed ones are then synced on the calling thread in list order, as one by one.
 //   2. One simulation step of 0.02 s.
 //   3. Dynamic bodies' poses are written to their objects' transforms.
 //   4. Events (see below).
@@ -59,6 +61,12 @@ class Rigidbody;
 class PhysicsSystem {
 public:
     static constexpr int kQuietStride = 8;
+    // Colliders per worker thread when a step looks at many (a city's scenery and traffic):
+    // below twice this the calling thread looks at them alone.
+    static constexpr int kCollidersPerThread = 128;
+    static constexpr int kMaxThreads = 8;
+    // Worker threads may be switched off (benchmarks' serial figures, tests of equality).
+    static void setParallel(bool on);
 
     explicit PhysicsSystem(World& world);
     ~PhysicsSystem();
@@ -74,6 +82,8 @@ public:
     physics::PhysicsWorld& backend() { return backend_; }
     const physics::PhysicsWorld& backend() const { return backend_; }
     uint64_t stepCount() const { return backend_.stepCount(); }
+    // Threads that looked at the colliders in the last step (1 = the calling thread alone).
+    int syncThreads() const { return syncThreads_; }
 
     // The fixed-step hook: sync, simulate, write back, deliver.
     void step();
@@ -83,6 +93,9 @@ public:
     void removeRigidbody(Rigidbody& body);
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
+    // The collider may have stopped being quiet scenery (it now hangs on a body): follow it
+    // every step again.
+    void colliderBusy(Collider& collider);
 
 private:
     struct Contact;
@@ -95,6 +108,12 @@ private:
     physics::PhysicsWorld backend_;
     std::vector<Rigidbody*> bodies_;      // enabled Rigidbody components
     std::vector<Collider*> colliders_;    // enabled Collider components
+    // Per entry of colliders_: quiet as of its last sync, so that the scenery skipped in a step
+    // is skipped without touching it.
+    std::vector<unsigned char> quiet_;
+    std::vector<uint32_t> due_;       // this step's colliders to look at, by index in colliders_
+    std::vector<unsigned char> out_;  // per entry of due_: out of line, to be synced
+    int syncThreads_ = 1;
     // Trigger overlaps after the last step: (receiving object, other collider) pairs.
     std::vector<Contact> overlaps_;
 };

@@ -1,6 +1,8 @@
 // Ray-cast vehicles and their filtered ground probe in a real Bullet world.
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
+
 #include "platform/physics/FilteredVehicleRaycaster.h"
 #include "platform/physics/RaycastVehicle.h"
 #include "tests/platform/physics/PhysicsFixture.h"
@@ -102,8 +104,13 @@ TEST_F(RaycastVehicleTest, BadWheelsAndIndicesAreLoggedAndIgnored) {
     EXPECT_EQ(car->addWheel(bad), -1);
     car->setEngineForce(7, 100.0f);
     EXPECT_FLOAT_EQ(car->steering(-1), 0.0f);
+    car->setWheelControls(4, 100.0f, 0.2f, 1.0f);
     EXPECT_EQ(car->wheelCount(), 4);
-    EXPECT_EQ(errorsLogged().size(), 3u);
+    EXPECT_EQ(errorsLogged().size(), 4u);
+    // All three at once, each as its own setter takes it: a value that is not a number is ignored.
+    car->setWheelControls(0, 100.0f, 0.2f, 1.0f);
+    car->setWheelControls(0, NAN, NAN, -1.0f);
+    EXPECT_FLOAT_EQ(car->steering(0), 0.2f);
     EXPECT_EQ(world.createVehicle(nullptr), nullptr);
 }
 

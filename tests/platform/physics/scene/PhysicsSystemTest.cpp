@@ -3,6 +3,7 @@
 
 #include "platform/physics/scene/CapsuleCollider.h"
 #include "platform/physics/scene/MeshCollider.h"
+#include "platform/physics/scene/Physics.h"
 
 namespace engine::test {
 namespace {
@@ -258,6 +259,59 @@ TEST_F(Events, StillSceneryMovedByGameCodeIsPickedUpWithinEightSteps) {
     coin.transform().localPosition = {20, 0, 0};
     steps(1);
     EXPECT_EQ(crateProbe->kinds(), "exit");
+}
+
+TEST_F(Events, ManyCollidersLookedAtOnWorkerThreadsSyncAsLookedAtInTurn) {
+    // A yard of posts with crates dropped on them while game code moves, resizes and retags
+    // posts; the crates' paths and what rays find must not depend on the threads.
+    auto run = [&](bool parallel) {
+        world.reset();  // the old world first: the newest live one is the current one
+        world = std::make_unique<World>();
+        PhysicsSystem::setParallel(parallel);
+        floor();
+        GameObject& yard = object("Yard");
+        std::vector<GameObject*> posts;
+        for (int i = 0; i < 400; ++i) {
+            const Vec3 at(static_cast<float>(i % 20) * 2.0f, 0.5f, static_cast<float>(i / 20) * 2.0f);
+            GameObject& p = object("Post", at, &yard);
+            box(p);
+            posts.push_back(&p);
+        }
+        std::vector<GameObject*> crates;
+        for (int i = 0; i < 20; ++i) {
+            GameObject& c = object("Crate", {static_cast<float>(i) * 2.0f + 0.3f, 3.0f, static_cast<float>(i) * 2.0f});
+            box(c, Vec3(0.8f));
+            body(c);
+            crates.push_back(&c);
+        }
+        std::vector<float> out;
+        int threads = 1;
+        for (int step = 0; step < 150; ++step) {
+            if (step % 7 == 3) posts[static_cast<size_t>(step * 37 % 400)]->transform().localPosition.y += 0.4f;
+            if (step % 11 == 5)
+                posts[static_cast<size_t>(step * 53 % 400)]->getComponent<BoxCollider>()->size = Vec3(1.6f);
+            if (step % 13 == 6) posts[static_cast<size_t>(step * 71 % 400)]->layer = 4;
+            if (step == 90) yard.transform().localPosition.x += 0.5f;  // every post at once
+            steps(1);
+            threads = std::max(threads, physics().syncThreads());
+            for (GameObject* c : crates) {
+                const Vec3 p = c->transform().position();
+                out.insert(out.end(), {p.x, p.y, p.z});
+            }
+            for (int i = 0; i < 400; i += 9) {
+                const Vec3 above = posts[static_cast<size_t>(i)]->transform().position() + Vec3(0.2f, 5.0f, 0.2f);
+                auto hit = Physics::raycast(*world, above, {0, -1, 0}, 10.0f, LayerMask{1u});
+                out.push_back(hit ? hit->distance : -1.0f);
+            }
+        }
+        PhysicsSystem::setParallel(true);
+        EXPECT_EQ(threads > 1, parallel);
+        return out;
+    };
+    const std::vector<float> inTurn = run(false);
+    const std::vector<float> onThreads = run(true);
+    ASSERT_EQ(inTurn.size(), onThreads.size());
+    for (size_t i = 0; i < inTurn.size(); ++i) ASSERT_EQ(inTurn[i], onThreads[i]) << "value " << i;
 }
 
 // A coin that hides itself when collected, from inside the event.

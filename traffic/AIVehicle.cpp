@@ -12,6 +12,8 @@
 #include "platform/core/World.h"
 #include "platform/kit/TrafficDirector.h"
 #include "platform/physics/scene/Physics.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/DebugMarker.h"
 #include "traffic/TrafficRules.h"
 #include "traffic/TrafficSensing.h"
 
@@ -92,6 +94,7 @@ void AIVehicle::update() {
     float L = 0.0f, R = 0.0f;
     bool anyHit = false;
     sense(*point, L, R, anyHit);
+    if (drawGozmos && DebugDraw::enabled()) drawRays(*point);
 
     if (Transform* p = player.get(); p && glm::distance(pointPosition_, p->position()) < kPlayerBrakeDistance)
         AIBrake = true;
@@ -147,6 +150,15 @@ int AIVehicle::castRays(const Transform& point, Sensed& out, long long frame, co
         result.other = seen.getComponentInParent<AIVehicle>();
     }
     return cast;
+}
+
+void AIVehicle::drawRays(const Transform& point) const {
+    const DebugMarker* marker = point.gameObject().getComponent<DebugMarker>();
+    const Color colour = marker ? marker->color : Color::white();
+    for (int i = 0; i < traffic::kSensingRayCount; ++i) {
+        const traffic::SensingRay ray = traffic::sensingRay(i, rayCastLentgh, rayCastAngle, rayCastBackLentgh);
+        DebugDraw::ray(world(), point.transformPoint(ray.origin), point.transformDirection(ray.direction), colour);
+    }
 }
 
 void AIVehicle::sense(const Transform& point, float& L, float& R, bool& anyHit) {

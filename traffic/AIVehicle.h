@@ -179,6 +179,8 @@ public:
 private:
     void switchDamageModel();
     void sense(const engine::Transform& point, float& L, float& R, bool& anyHit);
+    // The six rays as the debug view draws them, from the same origins along the same vectors.
+    void drawRays(const engine::Transform& point) const;
     void beginBackOff(float from, float to);
     void backOffStep(bool anyHit);
     // Returns the node steered at from now on (nullptr: none).

@@ -16,6 +16,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/DebugDraw.h"
 #include "platform/store/PrefStore.h"
 
 #ifndef CITYDRIVE_CONTENT_DIR
@@ -130,6 +131,9 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
             PrefStore::setCurrent(nullptr);
             return fatal(error, 2);
         }
+
+        // Before the first frame: headless runs draw their debug lines into the final screenshot.
+        DebugDraw::setEnabled(options->debugView);
 
         std::unique_ptr<Presenter> presenter;
         if (!options->headless) {

@@ -18,7 +18,6 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/presenter/SceneView.h"
-#include "platform/render/DebugDraw.h"
 #include "platform/render/Screen.h"
 
 namespace engine {
@@ -78,7 +77,6 @@ bool GamePresenter::open(const Options& options, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen && !offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (options.debugView) DebugDraw::setEnabled(true);
     window_ = SDL_CreateWindow("City Drive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();

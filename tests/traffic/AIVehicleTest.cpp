@@ -17,7 +17,10 @@
 #include "platform/kit/TrafficDirector.h"
 #include "platform/physics/scene/BoxCollider.h"
 #include "platform/physics/scene/PhysicsComponents.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/DebugMarker.h"
 #include "traffic/AIVehicle.h"
+#include "traffic/TrafficRules.h"
 #include "traffic/TrafficSensing.h"
 
 // Game code that moves an object in its update, once, when told to.
@@ -591,6 +594,45 @@ TEST_F(AIVehicleTest, ParallelSensingGivesTheSameOutputsAsSequential) {
     ASSERT_EQ(sequential.size(), parallel.size());
     for (size_t i = 0; i < sequential.size(); ++i)
         ASSERT_EQ(sequential[i], parallel[i]) << "frame " << i / 360 << " car " << (i % 360) / 3 << " output " << i % 3;
+}
+
+}  // namespace
+
+namespace {
+
+// The debug view draws each driver's six rays from its ray point, in its marker's colour, and
+// nothing while the view is off or the driver's drawGozmos is off.
+TEST_F(AIVehicleTest, TheDebugViewDrawsTheSixSensingRaysInTheMarkersColour) {
+    struct Case {
+        bool view;
+        bool gozmos;
+        size_t lines;
+    };
+    const Case cases[] = {{true, true, 6}, {false, true, 0}, {true, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("view ") + (c.view ? "on" : "off") + ", drawGozmos " + (c.gozmos ? "on" : "off"));
+        SetUp();
+        AIVehicle& ai = vehicle("Car", Vec3(0, 0, 0), 90.0f);  // facing +x
+        ai.nextNode = ref(node("1", Vec3(100, 0, 0)));
+        ai.drawGozmos = c.gozmos;
+        ai.raycastPoint->gameObject().addComponent<DebugMarker>()->color = Color{1, 0, 1, 1};
+        DebugDraw::setEnabled(c.view);
+        frames(2);
+        const auto lines = DebugDraw::lines(*world);
+        DebugDraw::setEnabled(false);
+        ASSERT_EQ(lines.size(), c.lines);
+        if (lines.empty()) continue;
+        const Vec3 point = ai.raycastPoint->position();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const traffic::SensingRay ray =
+                traffic::sensingRay(static_cast<int>(i), ai.rayCastLentgh, ai.rayCastAngle, ai.rayCastBackLentgh);
+            // The ray point's right is -z once turned to face +x.
+            EXPECT_TRUE(approximatelyEqual(lines[i].from, point + Vec3(0, 0, -ray.origin.x))) << i;
+            EXPECT_NEAR(lines[i].to.x - lines[i].from.x, ray.direction.z, 1e-3f) << i;
+            EXPECT_EQ(lines[i].color, (Color{1, 0, 1, 1}));
+        }
+        EXPECT_LT(lines[4].to.x, lines[4].from.x) << "the back ray points backwards";
+    }
 }
 
 }  // namespace

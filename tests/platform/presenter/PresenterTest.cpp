@@ -169,30 +169,66 @@ TEST_F(Presenter, SpecksAreNotDrawnAndOnlyShadowCastersGoIntoTheShadowMap) {
     EXPECT_EQ(renderer.drawCalls(), 4);
 }
 
-// Through the real program (every game type registered), one picture per scene file.
-TEST(Program, EverySceneRendersAPicture) {
-    const auto dir = std::filesystem::temp_directory_path() / ("citydrive-shots-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+// Runs the real program (every game type registered) headless on a scene and loads the PNG it
+// saves at the end; empty when either fails.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+};
+Picture renderThroughProgram(const std::filesystem::path& dir, const std::string& scene, const std::string& extra = "") {
+    const auto file = dir / (scene + ".png");
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '") + CITYDRIVE_PROGRAM +
+                                "' --headless --scene " + scene + " --data-dir '" + (dir / "data").string() + "' " +
+                                extra + " --screenshot '" + file.string() + "' > /dev/null 2>&1";
+    Picture picture;
+    if (std::system(command.c_str()) != 0) return picture;
+    int n = 0;
+    unsigned char* pixels = stbi_load(file.string().c_str(), &picture.width, &picture.height, &n, 4);
+    if (!pixels) return picture;
+    picture.rgba.assign(pixels, pixels + static_cast<size_t>(picture.width) * picture.height * 4);
+    stbi_image_free(pixels);
+    return picture;
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("citydrive-shots-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(Program, EverySceneRendersAPicture) {
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(CITYDRIVE_CONTENT_DIR) / "scenes")) {
         const std::string scene = entry.path().stem().string();
-        const auto file = dir / (scene + ".png");
-        const std::string command = std::string("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '") + CITYDRIVE_PROGRAM +
-                                    "' --headless --scene " + scene + " --data-dir '" + (dir / "data").string() +
-                                    "' --quit-after 0.1 --screenshot '" + file.string() + "' > /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << scene;
-        int w = 0, h = 0, n = 0;
-        unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 4);
-        ASSERT_NE(pixels, nullptr) << scene;
+        const Picture picture = renderThroughProgram(dir, scene, "--quit-after 0.1");
+        ASSERT_FALSE(picture.rgba.empty()) << scene;
         std::set<uint32_t> colours;
-        for (int i = 0; i < w * h; i += 97) {
+        for (size_t i = 0; i < picture.rgba.size() / 4; i += 97) {
             uint32_t c;
-            std::memcpy(&c, pixels + i * 4, 4);
+            std::memcpy(&c, picture.rgba.data() + i * 4, 4);
             colours.insert(c);
         }
-        stbi_image_free(pixels);
         EXPECT_GE(colours.size(), 3u) << scene << " looks blank";
     }
-    std::filesystem::remove_all(dir);
+}
+
+TEST_F(Program, TheDebugViewDrawsTheTrafficsSensingRaysInTheirMarkersColour) {
+    // The city's cars carry a pink marker (#FF3DF5) that nothing else in the city is painted in.
+    auto pinkPixels = [](const Picture& p) {
+        int n = 0;
+        for (size_t i = 0; i + 3 < p.rgba.size(); i += 4)
+            n += p.rgba[i] > 235 && p.rgba[i + 1] > 40 && p.rgba[i + 1] < 80 && p.rgba[i + 2] > 225;
+        return n;
+    };
+    const Picture plain = renderThroughProgram(dir, "City", "--quit-after 1");
+    const Picture debug = renderThroughProgram(dir, "City", "--quit-after 1 --debug-view");
+    ASSERT_FALSE(plain.rgba.empty());
+    ASSERT_FALSE(debug.rgba.empty());
+    EXPECT_EQ(pinkPixels(plain), 0);
+    EXPECT_GT(pinkPixels(debug), 100);
 }
 
 }  // namespace

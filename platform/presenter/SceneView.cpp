@@ -1,6 +1,7 @@
 #include "platform/presenter/SceneView.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -79,12 +80,16 @@ void addParticles(const ParticleEffect& effect, const glm::mat4& frame, std::vec
 void gatherTree(const GameObject& o, const glm::mat4& parentFrame, std::vector<gfx::DrawItem>& items) {
     if (o.isDestroyed() || !o.activeSelf()) return;
     const glm::mat4 frame = parentFrame * localMatrix(o.transform());
+    // Exact type tests (neither class has subclasses): much cheaper than a dynamic cast over
+    // every component of every object, every frame.
     for (const auto& c : o.components()) {
         if (!c->enabled() || c->isDestroyed()) continue;
-        if (const auto* renderer = dynamic_cast<const MeshRenderer*>(c.get())) {
-            if (!renderer->materials.empty()) addRenderer(*renderer, frame, items);
-        } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(c.get())) {
-            addParticles(*effect, frame, items);
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(MeshRenderer)) {
+            const auto& renderer = static_cast<const MeshRenderer&>(*c);
+            if (!renderer.materials.empty()) addRenderer(renderer, frame, items);
+        } else if (type == typeid(ParticleEffect)) {
+            addParticles(static_cast<const ParticleEffect&>(*c), frame, items);
         }
     }
     for (const auto& child : o.children()) gatherTree(*child, frame, items);

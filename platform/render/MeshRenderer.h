@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class MeshRenderer : public Renderer {
+class MeshRenderer final : public Renderer {
 public:
     Mesh mesh;
 

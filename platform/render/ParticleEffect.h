@@ -32,7 +32,7 @@ ENGINE_ENUM(engine::ParticleKind, {"Sparks", 0}, {"Smoke", 1}, {"Coins", 2}, {"E
 
 namespace engine {
 
-class ParticleEffect : public Component {
+class ParticleEffect final : public Component {
 public:
     // The look (read by the presenter; size over life and fading depend on the kind).
     ParticleKind kind = ParticleKind::Sparks;

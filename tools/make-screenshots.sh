@@ -16,4 +16,5 @@ shot GamePlay level-instruction.png "frames 1" "wait 4.5"
 shot GamePlay level-play.png "frames 1" "wait 5" "click HUD/InstructionBox/Close" "wait 2"
 shot GamePlay level-won.png "frames 1" "wait 5" "click HUD/InstructionBox/Close" \
   "call Director GameManager.UpdateObjective" "call Director GameManager.UpdateObjective" "wait 2.5"
+shot City city-drive.png "wait 2"
 echo "screenshots written to docs/"

@@ -155,9 +155,11 @@ int AIVehicle::castRays(const Transform& point, Sensed& out, long long frame, co
 void AIVehicle::drawRays(const Transform& point) const {
     const DebugMarker* marker = point.gameObject().getComponent<DebugMarker>();
     const Color colour = marker ? marker->color : Color::white();
+    const glm::mat4 toWorld = point.localToWorld();
+    const Quat rotation = point.rotation();
     for (int i = 0; i < traffic::kSensingRayCount; ++i) {
         const traffic::SensingRay ray = traffic::sensingRay(i, rayCastLentgh, rayCastAngle, rayCastBackLentgh);
-        DebugDraw::ray(world(), point.transformPoint(ray.origin), point.transformDirection(ray.direction), colour);
+        DebugDraw::ray(world(), Vec3(toWorld * glm::vec4(ray.origin, 1.0f)), rotation * ray.direction, colour);
     }
 }
 

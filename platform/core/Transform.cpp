@@ -14,11 +14,14 @@ Transform* Transform::parent() const {
 
 Transform& Transform::root() const { return gameObject().root().transform(); }
 
+glm::mat4 Transform::localMatrix() const {
+    return glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+           glm::scale(glm::mat4(1.0f), localScale);
+}
+
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                  glm::scale(glm::mat4(1.0f), localScale);
-    if (Transform* p = parent()) return p->localToWorld() * m;
-    return m;
+    if (Transform* p = parent()) return p->localToWorld() * localMatrix();
+    return localMatrix();
 }
 
 Vec3 Transform::position() const {

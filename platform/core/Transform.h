@@ -45,6 +45,8 @@ public:
     // the world; without, its local values are kept under the new parent.
     void setParent(Transform* newParent, bool keepWorldPose = true);
 
+    // Position, rotation and scale relative to the parent, as one matrix.
+    glm::mat4 localMatrix() const;
     glm::mat4 localToWorld() const;
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
 };

@@ -277,7 +277,7 @@ void Renderer::cull(const std::vector<DrawItem>& items, const glm::mat4& viewPro
         }
         if (!visible) continue;
         // Clip-space w is the distance along the view (1 for an orthographic view).
-        const float w = glm::dot(glm::vec4(m[3]), glm::vec4(centre, 1.0f));
+        const float w = glm::dot(m[3], glm::vec4(centre, 1.0f));
         if (radius * pixelsPerUnit < kSmallestPixels * std::max(w, 1e-3f)) continue;
         auto& batch = batches_[static_cast<size_t>(item.mesh)];
         const float* model = glm::value_ptr(item.model);

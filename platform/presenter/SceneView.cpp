@@ -44,11 +44,6 @@ glm::mat4 viewOf(const Transform& t) {
     return glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)) * glm::lookAt(eye, eye + t.forward(), t.up());
 }
 
-glm::mat4 localMatrix(const Transform& t) {
-    return glm::translate(glm::mat4(1.0f), t.localPosition) * glm::mat4_cast(t.localRotation) *
-           glm::scale(glm::mat4(1.0f), t.localScale);
-}
-
 void addRenderer(const MeshRenderer& renderer, const glm::mat4& frame, std::vector<gfx::DrawItem>& items) {
     gfx::DrawItem item;
     item.mesh = kindOf(renderer.mesh.shape);
@@ -57,7 +52,7 @@ void addRenderer(const MeshRenderer& renderer, const glm::mat4& frame, std::vect
     const Vec3 scale = half / unitHalfExtents(item.mesh);
     item.model = frame * glm::scale(glm::mat4(1.0f), scale);
     const Material* m = renderer.material(0);
-    item.color = toVec4(renderer.overrideColor ? renderer.color : m ? m->color : Color::white());
+    item.color = toVec4(renderer.colorWith(m));
     if (m) item.emissive = {m->emissive.r, m->emissive.g, m->emissive.b};
     item.castShadows = renderer.castShadows;
     items.push_back(item);
@@ -79,7 +74,7 @@ void addParticles(const ParticleEffect& effect, const glm::mat4& frame, std::vec
 // thousands of objects, and asking every one for its world pose would climb its parents again.
 void gatherTree(const GameObject& o, const glm::mat4& parentFrame, std::vector<gfx::DrawItem>& items) {
     if (o.isDestroyed() || !o.activeSelf()) return;
-    const glm::mat4 frame = parentFrame * localMatrix(o.transform());
+    const glm::mat4 frame = parentFrame * o.transform().localMatrix();
     // Exact type tests (neither class has subclasses): much cheaper than a dynamic cast over
     // every component of every object, every frame.
     for (const auto& c : o.components()) {

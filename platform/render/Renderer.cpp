@@ -14,10 +14,4 @@ const Material* Renderer::material(size_t slot) const {
     return MaterialLibrary::instance().find(materials[slot].name);
 }
 
-Color Renderer::colorOf(size_t slot) const {
-    if (overrideColor) return color;
-    const Material* m = material(slot);
-    return m ? m->color : Color::white();
-}
-
 }  // namespace engine

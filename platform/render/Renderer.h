@@ -30,7 +30,9 @@ public:
     bool isDrawn() const { return isActiveAndEnabled() && !materials.empty(); }
     // Material of a slot (nullptr out of range); the colour it is drawn with.
     const Material* material(size_t slot = 0) const;
-    Color colorOf(size_t slot = 0) const;
+    Color colorOf(size_t slot = 0) const { return colorWith(material(slot)); }
+    // The colour drawn with material `m` (already looked up), the override colour winning.
+    Color colorWith(const Material* m) const { return overrideColor ? color : m ? m->color : Color::white(); }
 };
 REFLECT(Renderer, FIELD(materials), FIELD(castShadows), FIELD(overrideColor), FIELD(color))
 

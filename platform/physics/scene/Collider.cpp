@@ -139,12 +139,15 @@ bool Collider::sync(PhysicsSystem& system) {
     return changed;
 }
 
+bool Collider::resizedAt(const WorldPose& own, const std::array<float, 4>& key) const {
+    return key != key_ || shapeDirty_ || glm::any(glm::greaterThan(glm::abs(own.scale - scale_), Vec3(1e-6f)));
+}
+
 // The tests of syncNow without its effects: any difference says "sync".
 bool Collider::inLine() const {
     const WorldPose own = worldPoseOf(gameObject());
     if (own.chain != chain_ || (!handle_ && !refused_)) return false;
-    const bool resized =
-        shapeKey() != key_ || shapeDirty_ || glm::any(glm::greaterThan(glm::abs(own.scale - scale_), Vec3(1e-6f)));
+    const bool resized = resizedAt(own, shapeKey());
     if (!handle_) return !resized;
     // A layer outside 0..31 is left to the sync, which says so once and uses 0.
     if (resized || isTrigger != trigger_ || gameObject().layer != layer_ || friction != friction_ ||
@@ -170,7 +173,7 @@ bool Collider::syncNow(PhysicsSystem& system) {
         chain_ = own.chain;
     }
     const std::array<float, 4> key = shapeKey();
-    const bool resized = key != key_ || shapeDirty_ || glm::any(glm::greaterThan(glm::abs(own.scale - scale_), Vec3(1e-6f)));
+    const bool resized = resizedAt(own, key);
     if (!handle_) {
         // Refused before: try again once the designer values change.
         if (resized) {

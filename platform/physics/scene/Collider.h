@@ -83,6 +83,9 @@ private:
     void bodyGone();
     // Pose of the shape relative to the body's object, or in the world when static.
     void poseIn(const WorldPose& own, Vec3& position, Quat& rotation) const;
+    // Whether the backend shape no longer fits: other shape values (`key`), a subclass's
+    // change, or another world scale of the object.
+    bool resizedAt(const WorldPose& own, const std::array<float, 4>& key) const;
 
     physics::Collider* handle_ = nullptr;
     Rigidbody* body_ = nullptr;

@@ -72,7 +72,8 @@ void AIVehicle::switchDamageModel() {
 }
 
 void AIVehicle::update() {
-    TrafficSensing::Timed timed(world().clock().frame);
+    updateFrame_ = world().clock().frame;
+    TrafficSensing::Timed timed(updateFrame_);
     switchDamageModel();
     if (!AIActive) return;
 
@@ -239,11 +240,16 @@ Vec3 AIVehicle::nodePosition(const Transform& node) {
     KnownPosition* entry = nullptr;
     for (KnownPosition& known : known_)
         if (known.node == &node) entry = &known;
-    if (entry && entry->pose.matches(node)) return entry->position;
+    if (entry && entry->checkedFrame == updateFrame_) return entry->position;
+    if (entry && entry->pose.matches(node)) {
+        entry->checkedFrame = updateFrame_;
+        return entry->position;
+    }
     if (!entry) {
         entry = &known_[nextKnown_];
         nextKnown_ = (nextKnown_ + 1) % known_.size();
     }
+    entry->checkedFrame = updateFrame_;
     entry->node = &node;
     entry->position = node.position();
     entry->pose.take(node);

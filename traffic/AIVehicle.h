@@ -211,12 +211,16 @@ private:
     // to nextNode) the vehicle runs.
     float laneOffset_ = 0.0f;
     engine::Vec3 pointPosition_{0.0f};  // the ray point this frame
-    // The positions of the last nodes asked for (the current, next and previous ones).
+    // The positions of the last nodes asked for (the current, next and previous ones). One
+    // driver's update asks for the same node more than once; nothing it does moves a node, so a
+    // position checked in this update is not checked again.
     struct KnownPosition {
         const engine::Transform* node = nullptr;
         engine::Vec3 position{0.0f};
         PoseSnapshot pose;
+        long long checkedFrame = -1;
     };
+    long long updateFrame_ = -1;  // the frame of the update under way
     std::array<KnownPosition, 3> known_{};
     size_t nextKnown_ = 0;  // the entry a new node takes
 };

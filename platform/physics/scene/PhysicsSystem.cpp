@@ -133,7 +133,7 @@ void PhysicsSystem::sceneUnloading() { overlaps_.clear(); }
 
 void PhysicsSystem::step() {
     syncToBackend();
-    backend_.step();
+    simulateWhileLookingAtScenery();
     writeBack();
     deliverEvents();
 }
@@ -147,11 +147,15 @@ void PhysicsSystem::syncToBackend() {
         b->syncPose();
     }
     // Scenery that has stood still for a while is looked at in turns, one in kQuietStride each
-    // step: thousands of static boxes would otherwise cost more than the simulation.
+    // step, and while the simulation runs (below): thousands of static boxes would otherwise
+    // cost more than the simulation. Everything else is looked at now.
     const uint64_t turn = backend_.stepCount();
     due_.clear();
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (!quiet_[i] || (i + turn) % kQuietStride == 0) due_.push_back(static_cast<uint32_t>(i));
+    polled_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (!quiet_[i]) due_.push_back(static_cast<uint32_t>(i));
+        else if ((i + turn) % kQuietStride == 0) polled_.push_back(static_cast<uint32_t>(i));
+    }
     // Which of them are out of line only reads the scene (and the bodies' poses set above), so
     // a city's many are looked at on several threads; those that changed are then synced here,
     // in list order, exactly as if each had been synced in turn.
@@ -177,6 +181,50 @@ void PhysicsSystem::syncToBackend() {
         c->sync(*this);
         if (c->listIndex_ < quiet_.size() && colliders_[c->listIndex_] == c) quiet_[c->listIndex_] = c->quiet() ? 1 : 0;
     }
+}
+
+void PhysicsSystem::lookAtQuietScenery(size_t begin, size_t end) {
+    // A quiet collider found out of line is followed every step again from the next step on,
+    // where the look before the simulation syncs it.
+    for (size_t i = begin; i < end; ++i) {
+        const uint32_t slot = polled_[i];
+        Collider* c = colliders_[slot];
+        if (!c->inLine()) {
+            quiet_[slot] = 0;
+            continue;
+        }
+        c->stayedInLine();
+        if (const unsigned char quiet = c->quiet() ? 1 : 0; quiet_[slot] != quiet) quiet_[slot] = quiet;
+    }
+}
+
+void PhysicsSystem::simulateWhileLookingAtScenery() {
+    // The simulation reads and writes only the Bullet world; looking at quiet scenery reads only
+    // the scene and what each collider keeps of itself. So worker threads look at the scenery
+    // while the calling thread simulates, and what they find is the same as looking first.
+    const size_t n = polled_.size();
+    const int lookers = g_parallel ? std::min(static_cast<int>(n) / kCollidersPerThread,
+                                              std::min(omp_get_max_threads(), kMaxThreads) - 1)
+                                   : 0;
+    if (lookers <= 0) {
+        lookAtQuietScenery(0, n);
+        backend_.step();
+        return;
+    }
+#pragma omp parallel num_threads(lookers + 1)
+    {
+        const size_t team = static_cast<size_t>(omp_get_num_threads());
+        const size_t self = static_cast<size_t>(omp_get_thread_num());
+        if (team == 1) {
+            lookAtQuietScenery(0, n);
+            backend_.step();
+        } else if (self == 0) {
+            backend_.step();
+        } else {
+            lookAtQuietScenery(n * (self - 1) / (team - 1), n * self / (team - 1));
+        }
+    }
+    syncThreads_ = std::max(syncThreads_, lookers + 1);
 }
 
 void PhysicsSystem::writeBack() {

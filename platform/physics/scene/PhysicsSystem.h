@@ -12,11 +12,12 @@
 //      velocity is kept). Colliders follow their objects; changed sizes, layers, trigger flags
 //      and re-parenting (a collider that now hangs under another Rigidbody) are taken up.
 //      Static scenery (a collider with no Rigidbody) that has not changed for 50 steps is
-//      looked at every kQuietStride-th step only (in turns): moving it from game code takes
-//      effect within 0.16 s, and from then on it is followed every step again. Enabling or
-//      showing a collider places it at once. With many colliders to look at in a step (a
-//      city's scenery and traffic), which of them changed is worked out on worker threads; the
-//      changed ones are then synced on the calling thread in list order, as one by one.
+//      looked at every kQuietStride-th step only (in turns, on worker threads while step 2
+//      runs): moving it from game code takes effect within 0.16 s, and from then on it is
+//      followed every step again. Enabling or showing a collider places it at once. With many
+//      colliders to look at in a step (a city's scenery and traffic), which of them changed is
+//      worked out on worker threads; the changed ones are then synced on the calling thread in
+//      list order, as one by one.
 //   2. One simulation step of 0.02 s.
 //   3. Dynamic bodies' poses are written to their objects' transforms.
 //   4. Events (see below).
@@ -60,7 +61,10 @@ class Rigidbody;
 
 class PhysicsSystem {
 public:
-    static constexpr int kQuietStride = 8;
+    // Still scenery is looked at every kQuietStride-th step, while the simulation runs; what
+    // moved is synced at the next step. So a move takes effect within kQuietPickUpSteps.
+    static constexpr int kQuietStride = 7;
+    static constexpr int kQuietPickUpSteps = kQuietStride + 1;
     // Colliders per worker thread when a step looks at many (a city's scenery and traffic):
     // below twice this the calling thread looks at them alone.
     static constexpr int kCollidersPerThread = 128;
@@ -100,6 +104,8 @@ public:
 private:
     struct Contact;
     void syncToBackend();
+    void simulateWhileLookingAtScenery();
+    void lookAtQuietScenery(size_t begin, size_t end);
     void writeBack();
     void deliverEvents();
     void sceneUnloading();
@@ -112,6 +118,7 @@ private:
     // is skipped without touching it.
     std::vector<unsigned char> quiet_;
     std::vector<uint32_t> due_;       // this step's colliders to look at, by index in colliders_
+    std::vector<uint32_t> polled_;    // this step's quiet scenery to look at during the simulation
     std::vector<unsigned char> out_;  // per entry of due_: out of line, to be synced
     int syncThreads_ = 1;
     // Trigger overlaps after the last step: (receiving object, other collider) pairs.

@@ -252,7 +252,7 @@ TEST_F(Events, StillSceneryMovedByGameCodeIsPickedUpWithinEightSteps) {
     EventProbe* crateProbe = probe(crate);
     steps(60);  // the coin has stood still long enough to be looked at in turns only
     coin.transform().localPosition = {10, 0, 0};
-    steps(PhysicsSystem::kQuietStride);
+    steps(PhysicsSystem::kQuietPickUpSteps);
     EXPECT_EQ(crateProbe->count("enter", "Coin"), 1);
     // Moving now, it is followed every step: one step after each move the crate knows.
     crateProbe->clear();
@@ -263,7 +263,9 @@ TEST_F(Events, StillSceneryMovedByGameCodeIsPickedUpWithinEightSteps) {
 
 TEST_F(Events, ManyCollidersLookedAtOnWorkerThreadsSyncAsLookedAtInTurn) {
     // A yard of posts with crates dropped on them while game code moves, resizes and retags
-    // posts; the crates' paths and what rays find must not depend on the threads.
+    // posts; the crates' paths and what rays find must not depend on the threads. Enough posts
+    // that, once they stand still, their turns are looked at on workers during the simulation.
+    constexpr int kPosts = 1200;
     auto run = [&](bool parallel) {
         world.reset();  // the old world first: the newest live one is the current one
         world = std::make_unique<World>();
@@ -271,8 +273,8 @@ TEST_F(Events, ManyCollidersLookedAtOnWorkerThreadsSyncAsLookedAtInTurn) {
         floor();
         GameObject& yard = object("Yard");
         std::vector<GameObject*> posts;
-        for (int i = 0; i < 400; ++i) {
-            const Vec3 at(static_cast<float>(i % 20) * 2.0f, 0.5f, static_cast<float>(i / 20) * 2.0f);
+        for (int i = 0; i < kPosts; ++i) {
+            const Vec3 at(static_cast<float>(i % 40) * 2.0f, 0.5f, static_cast<float>(i / 40) * 2.0f);
             GameObject& p = object("Post", at, &yard);
             box(p);
             posts.push_back(&p);
@@ -285,20 +287,21 @@ TEST_F(Events, ManyCollidersLookedAtOnWorkerThreadsSyncAsLookedAtInTurn) {
             crates.push_back(&c);
         }
         std::vector<float> out;
-        int threads = 1;
+        int threads = 1, stillThreads = 1;
         for (int step = 0; step < 150; ++step) {
-            if (step % 7 == 3) posts[static_cast<size_t>(step * 37 % 400)]->transform().localPosition.y += 0.4f;
+            if (step % 7 == 3) posts[static_cast<size_t>(step * 37 % kPosts)]->transform().localPosition.y += 0.4f;
             if (step % 11 == 5)
-                posts[static_cast<size_t>(step * 53 % 400)]->getComponent<BoxCollider>()->size = Vec3(1.6f);
-            if (step % 13 == 6) posts[static_cast<size_t>(step * 71 % 400)]->layer = 4;
+                posts[static_cast<size_t>(step * 53 % kPosts)]->getComponent<BoxCollider>()->size = Vec3(1.6f);
+            if (step % 13 == 6) posts[static_cast<size_t>(step * 71 % kPosts)]->layer = 4;
             if (step == 90) yard.transform().localPosition.x += 0.5f;  // every post at once
             steps(1);
             threads = std::max(threads, physics().syncThreads());
+            if (step > 60 && step < 90) stillThreads = std::max(stillThreads, physics().syncThreads());
             for (GameObject* c : crates) {
                 const Vec3 p = c->transform().position();
                 out.insert(out.end(), {p.x, p.y, p.z});
             }
-            for (int i = 0; i < 400; i += 9) {
+            for (int i = 0; i < kPosts; i += 23) {
                 const Vec3 above = posts[static_cast<size_t>(i)]->transform().position() + Vec3(0.2f, 5.0f, 0.2f);
                 auto hit = Physics::raycast(*world, above, {0, -1, 0}, 10.0f, LayerMask{1u});
                 out.push_back(hit ? hit->distance : -1.0f);
@@ -306,6 +309,7 @@ TEST_F(Events, ManyCollidersLookedAtOnWorkerThreadsSyncAsLookedAtInTurn) {
         }
         PhysicsSystem::setParallel(true);
         EXPECT_EQ(threads > 1, parallel);
+        EXPECT_EQ(stillThreads > 1, parallel);  // the posts' turns, looked at during the simulation
         return out;
     };
     const std::vector<float> inTurn = run(false);

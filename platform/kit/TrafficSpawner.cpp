@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/kit/PathNode.h"
 #include "platform/kit/TrafficDirector.h"
+#include "platform/physics/scene/Physics.h"
 
 namespace engine {
 
@@ -127,8 +128,10 @@ bool TrafficSpawner::spawnAt(Slot& slot, PathNode& node) {
     const Vec3 right(heading.z, 0.0f, -heading.x);  // x right, z forward: right of heading
     // Two-way traffic keeps right of the node line: start in the middle of the right half.
     const float lane = node.mode == "TwoWay" ? 0.5f * (3.0f + std::clamp(node.widthDistance, 3.0f, 20.0f)) : 0.0f;
+    const Vec3 spot = at + right * lane + kWorldUp * spawnHeight;
+    if (Physics::bodyNear(world(), spot, bodyClearance)) return false;  // a parked car, say
     Transform& t = vehicle->transform();
-    t.setPosition(at + right * lane + kWorldUp * spawnHeight);
+    t.setPosition(spot);
     t.setRotation(lookRotation(heading));
     slot.driver->placeOnRoad(node.transform(), *faced, way, statue);
     vehicle->setActive(true);
@@ -166,7 +169,7 @@ bool TrafficSpawner::trySpawn(const Vec3& eyePosition) {
             }
         }
         if (crowded) continue;
-        return spawnAt(*idle, node);
+        if (spawnAt(*idle, node)) return true;
     }
     return false;
 }

@@ -2,10 +2,11 @@
 //
 // At scene start the spawner makes `poolSize` copies of its vehicle templates (hidden until
 // used) and collects the road's path nodes. Every frame it puts idle vehicles on path nodes
-// around the player — between minDistance and maxDistance from the viewpoint and never where
-// the player can see them appear — and takes back vehicles the player cannot see that have
-// drifted beyond recycleDistance or have not moved for stuckTime seconds, so no jam lasts
-// forever. A vehicle the player has taken over leaves the pool for good.
+// around the player — between minDistance and maxDistance from the viewpoint, never where
+// the player can see them appear and never where a body already stands — and takes back
+// vehicles the player cannot see that have drifted beyond recycleDistance or have not moved
+// for stuckTime seconds, so no jam lasts forever. A vehicle the player has taken over leaves
+// the pool for good.
 //
 // A spawned vehicle is put on the road as the driver expects: on a "TwoWay" node it goes,
 // at even odds, towards previousNode as Left/"NextPoint" or towards nextNode as
@@ -47,7 +48,9 @@ public:
     float viewDistance = 120.0f;   // the player sees this far...
     float viewAngle = 70.0f;       // ...within this many degrees of where the view points
     float stuckTime = 20.0f;       // seconds without moving 2 units before an unseen vehicle goes
-    float clearance = 10.0f;       // no spawn this close to another pooled vehicle
+    float clearance = 10.0f;       // no spawn this close to another pooled vehicle...
+    float bodyClearance = 3.0f;    // ...nor where any body's bounding box (a parked car, a crate)
+                                   // comes this close to the spot
     float spawnHeight = 0.5f;      // above the node
     int spawnsPerFrame = 2;
 
@@ -87,6 +90,6 @@ private:
 };
 REFLECT(TrafficSpawner, FIELD(vehicleTemplates), FIELD(poolSize), FIELD(roads), FIELD(center), FIELD(minDistance),
         FIELD(maxDistance), FIELD(recycleDistance), FIELD(viewDistance), FIELD(viewAngle), FIELD(stuckTime),
-        FIELD(clearance), FIELD(spawnHeight), FIELD(spawnsPerFrame), FIELD(spawned_), FIELD(recycled_))
+        FIELD(clearance), FIELD(bodyClearance), FIELD(spawnHeight), FIELD(spawnsPerFrame), FIELD(spawned_), FIELD(recycled_))
 
 }  // namespace engine

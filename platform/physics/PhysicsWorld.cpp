@@ -304,6 +304,31 @@ void PhysicsWorld::setGravity(const glm::vec3& gravity) {
     for (auto& b : bodies_) b->applyMassProperties();
 }
 
+bool PhysicsWorld::bodyNear(const glm::vec3& centre, float radius) const {
+    struct Finder : btBroadphaseAabbCallback {
+        btVector3 centre;
+        btScalar radius2 = 0;
+        bool found = false;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (found || !object || object->getUserIndex() != kBodyTag) return !found;
+            // A body of triggers only has an empty compound, whose box is its bare position.
+            const auto* shape = static_cast<const btCompoundShape*>(object->getCollisionShape());
+            if (!shape || shape->getNumChildShapes() == 0) return true;
+            btVector3 nearest = centre;
+            nearest.setMax(proxy->m_aabbMin);
+            nearest.setMin(proxy->m_aabbMax);
+            found = (nearest - centre).length2() <= radius2;
+            return !found;
+        }
+    } finder;
+    const float r = std::max(radius, 0.0f);
+    finder.centre = toBt(centre);
+    finder.radius2 = r * r;
+    broadphase_->aabbTest(toBt(centre - glm::vec3(r)), toBt(centre + glm::vec3(r)), finder);
+    return finder.found;
+}
+
 void PhysicsWorld::step() {
     freeDestroyed();
     events_.clear();

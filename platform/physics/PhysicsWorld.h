@@ -116,6 +116,10 @@ public:
                                           uint32_t layerMask, bool hitTriggers,
                                           const Body* ignore) const;
 
+    // Whether the solid shape of a body in the world (dynamic or kinematic) comes within
+    // `radius` of `centre`, judged by its bounding box: where something may be put down.
+    bool bodyNear(const glm::vec3& centre, float radius) const;
+
     // Why a shape cannot be built (empty when it can); `onBody` for a collider on a body.
     static std::string shapeProblem(const Shape& shape, bool onBody);
 

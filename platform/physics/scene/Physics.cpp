@@ -59,6 +59,11 @@ std::vector<RaycastHit> Physics::raycastAll(const World& world, const Vec3& orig
     return out;
 }
 
+bool Physics::bodyNear(const World& world, const Vec3& centre, float radius) {
+    auto system = PhysicsSystem::find(world);
+    return system && system->backend().bodyNear(centre, radius);
+}
+
 void Physics::setLayersCollide(World& world, int a, int b, bool collide) {
     PhysicsSystem::of(world).backend().setLayersCollide(a, b, collide);
 }

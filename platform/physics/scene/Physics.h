@@ -68,6 +68,10 @@ public:
     static std::vector<RaycastHit> raycastAll(const World& world, const Vec3& origin, const Vec3& direction,
                                               float maxDistance, LayerMask mask = {}, bool hitTriggers = false);
 
+    // Whether a Rigidbody's solid colliders come within `radius` of `centre` (by their bounding
+    // box): a spot where something is to be put down is taken.
+    static bool bodyNear(const World& world, const Vec3& centre, float radius);
+
     // Whether objects on layers a and b meet at all (default: every pair does).
     static void setLayersCollide(World& world, int a, int b, bool collide);
 };

@@ -21,6 +21,7 @@
 #include "platform/kit/WalkCamera.h"
 #include "platform/physics/scene/BoxCollider.h"
 #include "platform/physics/scene/PhysicsComponents.h"
+#include "platform/physics/scene/Rigidbody.h"
 
 // Stand-in for the game's damage model, which the hub reaches by type and field name.
 class DamageCar : public engine::Component {
@@ -238,6 +239,40 @@ TEST_F(SpawnerTest, FillsAFixedPoolOutOfViewAndWithinRange) {
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t j = i + 1; j < all.size(); ++j)
             EXPECT_GE(glm::distance(all[i]->transform().position(), all[j]->transform().position()), 10.0f - 1e-3f);
+}
+
+TEST_F(SpawnerTest, NothingIsPutDownWhereABodyStands) {
+    // Parked cars (bodies outside the pool) on the lane behind the viewpoint, one per node from
+    // x = -140 to -40; the rest of the road is free.
+    build("OneWay", 8);
+    eye->transform().setEulerAngles(Vec3(0, 90, 0));  // behind (x < 0) is unseen
+    std::vector<GameObject*> parked;
+    for (float x = -140.0f; x <= -40.0f; x += 20.0f) {
+        GameObject& car = world->createObject("Parked");
+        car.transform().setPosition(Vec3(x, 0.6f, 0.0f));
+        car.addComponent<BoxCollider>()->size = Vec3(2.0f, 1.2f, 4.0f);
+        car.addComponent<Rigidbody>()->isKinematic = true;
+        parked.push_back(&car);
+    }
+    frames(30);
+    ASSERT_GT(spawner->activeCount(), 0);  // the free stretch (far ahead, x > 100) gets traffic
+    for (GameObject* v : vehicles()) {
+        if (!v->activeSelf()) continue;
+        for (GameObject* p : parked)
+            EXPECT_GT(glm::distance(v->transform().position(), p->transform().position()), 3.0f) << v->name;
+    }
+    // With the parked cars gone their nodes are free again.
+    for (GameObject* p : parked) p->setActive(false);
+    for (GameObject* v : vehicles()) v->setActive(false);
+    bool onceParkedSpot = false;
+    for (int round = 0; round < 20 && !onceParkedSpot; ++round) {
+        frames(2);
+        for (GameObject* v : vehicles())
+            if (v->activeSelf() && v->transform().position().x < -30.0f && v->transform().position().x > -150.0f)
+                onceParkedSpot = true;
+        for (GameObject* v : vehicles()) v->setActive(false);
+    }
+    EXPECT_TRUE(onceParkedSpot);
 }
 
 TEST_F(SpawnerTest, TwoWayNodesSendTrafficBothWaysAtEvenOdds) {

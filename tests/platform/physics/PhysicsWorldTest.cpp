@@ -439,5 +439,29 @@ TEST_F(PhysicsWorldTest, ResizingKeepsAnOverlapGoingAndABadSizeIsRefused) {
     EXPECT_NEAR(std::get<BoxShape>(crate->shape()).halfExtents.x, 1.0f, 1e-6f);
 }
 
+TEST_F(PhysicsWorldTest, BodyNearSeesBodiesByTheirBoxesButNotSceneryOrTriggers) {
+    addFloor();
+    addStaticBox({0, 1, 0}, {1, 1, 1});             // a building right at the spot
+    addStaticBox({0, 1, 0}, {3, 3, 3}, true);       // a zone around it
+    Body* crate = addBoxBody({3, 0.5f, 0}, BodyType::Dynamic, false);  // its near face at x = 2.5
+    Body* riding = addBody({0, 0.5f, 20}, BodyType::Dynamic, false);
+    addShape(riding, SphereShape{1.0f}, true);    // a body with a trigger only has no solid box
+    steps(1);
+    const struct {
+        glm::vec3 centre;
+        float radius;
+        bool near;
+    } cases[] = {
+        {{0, 0.5f, 0}, 2.4f, false},   // short of the crate; the building and the zone do not count
+        {{0, 0.5f, 0}, 2.6f, true},    // reaches the crate's face
+        {{3, 0.5f, 0}, 0.0f, true},    // inside it
+        {{0, 0.5f, 20}, 0.5f, false},  // in the trigger-only body
+        {{0, 0.5f, 0}, -1.0f, false},  // a negative radius is none
+    };
+    for (const auto& c : cases) EXPECT_EQ(world.bodyNear(c.centre, c.radius), c.near) << c.radius;
+    crate->setEnabled(false);
+    EXPECT_FALSE(world.bodyNear({3, 0.5f, 0}, 1.0f));  // out of the world with its colliders
+}
+
 }  // namespace
 }  // namespace engine::physics::test

@@ -100,14 +100,17 @@ TEST_F(Routines, DelayedCallsAllFireCancelIsPerComponentAndUnknownNamesWarnOnce)
     a->invoke("Ping", 0.1f);
     b->invoke("Ping", 0.1f);
     b->cancelInvoke();
-    a->invoke("Missing", 0.0f);
-    a->invoke("Missing", 0.0f);
+    // Warned once per process: a name of its own each run, so repeated runs each see theirs.
+    static int run = 0;
+    const std::string missing = "Missing" + std::to_string(++run);
+    a->invoke(missing, 0.0f);
+    a->invoke(missing, 0.0f);
     frames(10);
     ASSERT_EQ(events().size(), 2u);
     EXPECT_EQ(events()[0].substr(0, 7), "a:ping@");
     size_t warnings = 0;
     for (const auto& l : log::captured())
-        if (l.text.find("Recorder.Missing") != std::string::npos) ++warnings;
+        if (l.text.find("Recorder." + missing) != std::string::npos) ++warnings;
     EXPECT_EQ(warnings, 1u);
 }
 

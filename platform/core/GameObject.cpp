@@ -125,8 +125,13 @@ GameObject& GameObject::createChild(std::string childName) {
     return ref;
 }
 
+void GameObject::setParentLink(GameObject* parent) {
+    parent_ = parent;
+    transform_->parent_ = parent ? parent->transform_ : nullptr;
+}
+
 void GameObject::attachChild(std::shared_ptr<GameObject> child, size_t index) {
-    child->parent_ = this;
+    child->setParentLink(this);
     child->live_ = live_;
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
@@ -137,7 +142,7 @@ std::shared_ptr<GameObject> GameObject::detachChild(GameObject& child) {
     if (it == children_.end()) return nullptr;
     std::shared_ptr<GameObject> out = *it;
     children_.erase(it);
-    out->parent_ = nullptr;
+    out->setParentLink(nullptr);
     return out;
 }
 

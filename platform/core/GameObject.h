@@ -102,6 +102,8 @@ private:
     friend class SceneLoader;
 
     void attachChild(std::shared_ptr<GameObject> child, size_t index);
+    // The one place the parent link is set: the object's and its transform's.
+    void setParentLink(GameObject* parent);
     std::shared_ptr<GameObject> detachChild(GameObject& child);
     void bindWorld(World* world);
 

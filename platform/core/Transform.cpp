@@ -7,11 +7,6 @@
 
 namespace engine {
 
-Transform* Transform::parent() const {
-    GameObject* p = gameObject().parent();
-    return p ? &p->transform() : nullptr;
-}
-
 Transform& Transform::root() const { return gameObject().root().transform(); }
 
 glm::mat4 Transform::localMatrix() const {

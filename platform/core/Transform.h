@@ -15,7 +15,7 @@ public:
     Quat localRotation = Quat(1, 0, 0, 0);
     Vec3 localScale{1.0f};
 
-    Transform* parent() const;
+    Transform* parent() const { return parent_; }
     Transform& root() const;
 
     Vec3 position() const;
@@ -49,6 +49,12 @@ public:
     glm::mat4 localMatrix() const;
     glm::mat4 localToWorld() const;
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+
+private:
+    friend class GameObject;
+    // The parent object's transform, kept by GameObject whenever the object's parent changes:
+    // a walk up the hierarchy then reads transforms only, next to their local values.
+    Transform* parent_ = nullptr;
 };
 
 REFLECT(Transform, FIELD(localPosition), FIELD(localScale))

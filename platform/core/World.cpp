@@ -245,7 +245,7 @@ std::shared_ptr<GameObject> World::takeRoot(GameObject& root) {
 }
 
 void World::putRoot(std::shared_ptr<GameObject> root) {
-    root->parent_ = nullptr;
+    root->setParentLink(nullptr);
     activeScene_->roots.push_back(std::move(root));
 }
 
@@ -392,7 +392,7 @@ void World::replaceScene(std::unique_ptr<Scene> next) {
     activeScene_ = std::move(next);
     std::vector<GameObject*> roots;
     for (auto& r : activeScene_->roots) {
-        r->parent_ = nullptr;
+        r->setParentLink(nullptr);
         setLive(*r, true);
         roots.push_back(r.get());
     }

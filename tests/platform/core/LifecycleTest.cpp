@@ -149,9 +149,11 @@ TEST_F(Lifecycle, ReparentingKeepsOrResetsTheWorldPose) {
     player.setParent(&world->find("Seat")->transform(), true);
     EXPECT_NEAR(glm::length(player.position() - Vec3(12, 1, 0)), 0.0f, 1e-4f);
     EXPECT_EQ(world->find("Seat/Player"), &player.gameObject());
+    EXPECT_EQ(player.parent(), &world->find("Seat")->transform());
     player.setParent(nullptr, true);
     EXPECT_NEAR(glm::length(player.position() - Vec3(12, 1, 0)), 0.0f, 1e-4f);
     EXPECT_EQ(world->find("Player"), &player.gameObject());
+    EXPECT_EQ(player.parent(), nullptr);
     player.setParent(&world->find("Seat")->transform(), false);
     EXPECT_NEAR(glm::length(player.localPosition - Vec3(12, 1, 0)), 0.0f, 1e-4f);
 }

@@ -29,12 +29,12 @@ Collider* componentOf(const physics::Collider* c) { return c ? static_cast<Colli
 WorldPose worldPoseOf(const GameObject& object) {
     WorldPose pose;
     uint64_t chain = 1469598103934665603ull;
-    for (const GameObject* o = &object; o; o = o->parent()) {
-        const Transform& t = o->transform();
-        pose.position = t.localPosition + t.localRotation * (t.localScale * pose.position);
-        pose.rotation = t.localRotation * pose.rotation;
-        pose.scale = t.localScale * pose.scale;
-        chain = (chain ^ reinterpret_cast<uintptr_t>(o)) * 1099511628211ull;
+    // Up through the transforms (each knows its parent's): the chain of them names the parents.
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        pose.position = t->localPosition + t->localRotation * (t->localScale * pose.position);
+        pose.rotation = t->localRotation * pose.rotation;
+        pose.scale = t->localScale * pose.scale;
+        chain = (chain ^ reinterpret_cast<uintptr_t>(t)) * 1099511628211ull;
     }
     pose.rotation = glm::normalize(pose.rotation);
     pose.chain = chain;

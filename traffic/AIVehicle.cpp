@@ -113,7 +113,6 @@ void AIVehicle::update() {
 
     Transform* next = AIControl();
     aimAtNextNode(next);
-    measureLane(next);
 
     if (!holdReason_.empty()) {
         AIAccel = 0.0f;
@@ -368,16 +367,17 @@ void AIVehicle::aimAtNextNode(Transform* next) {
     targetAngle = std::clamp(angle + raycastSteer, -65.0f, 65.0f);
 }
 
-void AIVehicle::measureLane(Transform* to) {
+float AIVehicle::laneOffset() const {
     Transform* from = lastNode.get();
-    if (!from || !to) return;
-    const Vec3 start = nodePosition(*from);
-    Vec3 along = nodePosition(*to) - start;
+    Transform* to = nextNode.get();
+    if (!from || !to) return 0.0f;
+    const Vec3 start = from->position();
+    Vec3 along = to->position() - start;
     along.y = 0.0f;
     const float length = glm::length(along);
-    if (length < 1e-4f) return;
+    if (length < 1e-4f) return 0.0f;
     const Vec3 right(along.z / length, 0.0f, -along.x / length);
-    laneOffset_ = glm::dot(transform().position() - start, right);
+    return glm::dot(transform().position() - start, right);
 }
 
 void AIVehicle::hold(const std::string& reason) {

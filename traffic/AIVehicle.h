@@ -140,6 +140,10 @@ public:
     // mission zone).
     engine::Routine Typer(std::string instruction);
 
+    // For scripts and the inspector, worked out when asked: how far right of the road line
+    // (from lastNode to nextNode) the vehicle runs; 0 without such a line.
+    float laneOffset() const;
+
     // ---- the drive component's view ----
     VehicleStatus driverStatus() const override { return vehicleStatus; }
     float driverAccel() const override { return AIAccel; }
@@ -192,7 +196,6 @@ private:
     // The PathNode / Junction of a node, looked up once per node change.
     void cacheNode(engine::Transform* node);
     void resetDriving();
-    void measureLane(engine::Transform* next);
     // A node's world position, worked out again only when the node or a parent has moved.
     engine::Vec3 nodePosition(const engine::Transform& node);
 
@@ -207,9 +210,6 @@ private:
     engine::Junction* cachedJunction_ = nullptr;
     std::string holdReason_;
     std::vector<std::string> said_;  // reasons already logged by this vehicle
-    // Diagnostics for scripts and the inspector: how far right of the road line (from lastNode
-    // to nextNode) the vehicle runs.
-    float laneOffset_ = 0.0f;
     engine::Vec3 pointPosition_{0.0f};  // the ray point this frame
     // The positions of the last nodes asked for (the current, next and previous ones). One
     // driver's update asks for the same node more than once; nothing it does moves a node, so a
@@ -234,4 +234,4 @@ REFLECT(AIVehicle, FIELD(vehicleStatus), FIELD(forwardSpeed), FIELD(steerSpeed),
         FIELD(raycastSteer), FIELD(currentFwdSpeed), FIELD(stopTimer), FIELD(targetAngle), FIELD(randomWays),
         FIELD(wayActive), FIELD(waysActive), FIELD(RearGear), FIELD(player), FIELD(nodeComponenet), FIELD(triggerId),
         FIELD(triggerObj), FIELD(playerTag), FIELD(hittingTimer), FIELD(asrs), FIELD(a), FIELD(temp),
-        FIELD(intrigger), FIELD(corrotine), FIELD(laneOffset_), OPERATION(Typer))
+        FIELD(intrigger), FIELD(corrotine), READONLY(laneOffset_, laneOffset), OPERATION(Typer))

@@ -416,8 +416,7 @@ bool ScriptPlayer::run(World& world, const Line& line) {
         for (size_t i = t.next; i < w.size(); ++i)
             values.push_back(textToJson(op->parameterTypes[i - t.next], w[i]));
         std::vector<std::string> errors;
-        LoadContext ctx;
-        ctx.file = file_ + ":" + std::to_string(line.number);
+        LoadContext ctx;  // no file: the failure below names the script line
         ctx.where = t.member.type->name + "." + t.member.member;
         ctx.errors = &errors;
         ctx.resolveNowIn = &world;
@@ -471,8 +470,7 @@ bool ScriptPlayer::run(World& world, const Line& line) {
         }
         const FieldInfo* f = t.member.type->field(t.member.member);
         std::vector<std::string> errors;
-        LoadContext ctx;
-        ctx.file = file_ + ":" + std::to_string(line.number);
+        LoadContext ctx;  // no file: the failure below names the script line
         ctx.objectPath = c->gameObject().path();
         ctx.where = t.member.type->name + "." + t.member.member;
         ctx.errors = &errors;

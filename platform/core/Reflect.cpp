@@ -15,8 +15,8 @@ namespace engine {
 
 std::string LoadContext::place() const {
     std::string p = file;
-    if (!objectPath.empty()) p += ": " + objectPath;
-    if (!where.empty()) p += ": " + where;
+    for (const std::string* part : {&objectPath, &where})
+        if (!part->empty()) p += (p.empty() ? "" : ": ") + *part;
     return p;
 }
 

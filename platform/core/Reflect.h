@@ -381,6 +381,23 @@ public:
         return *this;
     }
 
+    // A value the component works out when asked (a diagnostic): printed and shown, never set.
+    template <class V>
+    TypeBuilder& readOnly(const char* name, V (T::*getter)() const) {
+        FieldInfo f;
+        f.name = name;
+        f.typeName = FieldTraits<V>::typeName;
+        f.load = [](void*, const Json&, LoadContext& ctx) {
+            ctx.fail("is worked out by the game and cannot be set");
+            return false;
+        };
+        f.print = [getter](const void* self) { return FieldTraits<V>::print((static_cast<const T*>(self)->*getter)()); };
+        f.copy = [](void*, const void*) {};
+        f.remap = [](void*, const CloneMap&) {};
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
     // A field behind a getter and a setter (the enabled flag, a slider's clamped value).
     template <class V>
     TypeBuilder& property(const char* name, V (T::*getter)() const, void (T::*setter)(V)) {
@@ -541,6 +558,7 @@ void FieldTraits<T, std::enable_if_t<Reflected<T> && !std::is_base_of_v<Componen
     }
 #define FIELD(name) builder.field(#name, &Self::name)
 #define PROPERTY(name, getter, setter) builder.property(#name, &Self::getter, &Self::setter)
+#define READONLY(name, getter) builder.readOnly(#name, &Self::getter)
 #define OPERATION(name) builder.operation(#name, &Self::name)
 // An overloaded operation: OPERATION_AS(ApplyDamage, void (Self::*)(int))
 #define OPERATION_AS(name, signature) builder.operation(#name, static_cast<signature>(&Self::name))

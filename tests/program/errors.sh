@@ -35,6 +35,13 @@ bad "call Timers RoutineProbe.Fly" "RoutineProbe has no operation 'Fly'"
 bad "print Timers RoutineProbe.colour" "RoutineProbe has no field 'colour'"
 bad "pref set int Scores many" "pref set int needs a 32-bit whole number"
 
+# A value a field cannot take, and one the game works out (read, never set): exit 1 at that line.
+printf 'frames 1\nset Timers RoutineProbe.seconds soon\n' > "$work/set.script"
+expect 1 "set.script:2: set: Timers: RoutineProbe.seconds: expected a number" -- --headless --scene Sandbox --script "$work/set.script"
+printf 'frames 1\nset Cars/FollowCar AIVehicle.laneOffset_ 3\n' > "$work/derived.script"
+expect 1 "derived.script:2: set: Cars/FollowCar: AIVehicle.laneOffset_: is worked out by the game and cannot be set" \
+  -- --headless --scene TrafficLab --script "$work/derived.script"
+
 # A runtime failure of an expectation: exit 1 with FILE:LINE.
 printf 'frames 1\nexpect Timers RoutineProbe.counter == 5\n' > "$work/fail.script"
 expect 1 "fail.script:2: expected RoutineProbe.counter == 5, it is 0" -- --headless --scene Sandbox --script "$work/fail.script"

@@ -7,6 +7,7 @@
 
 #include <omp.h>
 
+#include "platform/core/Workers.h"
 #include "platform/core/World.h"
 #include "traffic/AIVehicle.h"
 
@@ -71,11 +72,7 @@ void TrafficSensing::prepare(engine::World& world, long long frame) {
     if (timed) g_batchSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
-int TrafficSensing::threadsFor(int vehicles) {
-    // Enough vehicles per thread to pay for waking it, and never more threads than a frame can
-    // use well on a busy machine.
-    return std::clamp(vehicles / kParallelFrom, 1, std::min(omp_get_max_threads(), kMaxThreads));
-}
+int TrafficSensing::threadsFor(int vehicles) { return engine::workers::threadsFor(vehicles, kParallelFrom); }
 
 long long TrafficSensing::raysCast() { return g_rays.load(std::memory_order_relaxed); }
 void TrafficSensing::countRays(long long n) { g_rays.fetch_add(n, std::memory_order_relaxed); }

@@ -18,9 +18,9 @@ class World;
 
 class TrafficSensing {
 public:
-    // Vehicles per worker thread: below twice this the batch runs on the calling thread.
+    // Vehicles per worker thread: below twice this the batch runs on the calling thread, else
+    // on the engine's worker team (platform/core/Workers.h).
     static constexpr int kParallelFrom = 48;
-    static constexpr int kMaxThreads = 8;
     // Threads used for a batch of this many vehicles (1 = the calling thread alone).
     static int threadsFor(int vehicles);
 

@@ -7,6 +7,7 @@
 
 #include <omp.h>
 
+#include "platform/core/Workers.h"
 #include "platform/core/World.h"
 #include "platform/physics/scene/Collider.h"
 #include "platform/physics/scene/Collision.h"
@@ -161,8 +162,7 @@ void PhysicsSystem::syncToBackend() {
     // in list order, exactly as if each had been synced in turn.
     const int n = static_cast<int>(due_.size());
     out_.assign(due_.size(), 0);
-    const int threads =
-        g_parallel ? std::clamp(n / kCollidersPerThread, 1, std::min(omp_get_max_threads(), kMaxThreads)) : 1;
+    const int threads = g_parallel ? workers::threadsFor(n, kCollidersPerThread) : 1;
     syncThreads_ = threads;
 #pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
     for (int i = 0; i < n; ++i) {
@@ -202,10 +202,11 @@ void PhysicsSystem::simulateWhileLookingAtScenery() {
     // The simulation reads and writes only the Bullet world; looking at quiet scenery reads only
     // the scene and what each collider keeps of itself. So worker threads look at the scenery
     // while the calling thread simulates, and what they find is the same as looking first.
+    // On the whole worker team, as every parallel job: a smaller team would end threads that
+    // the next job has to start again.
     const size_t n = polled_.size();
-    const int lookers = g_parallel ? std::min(static_cast<int>(n) / kCollidersPerThread,
-                                              std::min(omp_get_max_threads(), kMaxThreads) - 1)
-                                   : 0;
+    const int lookers =
+        g_parallel && static_cast<int>(n) >= kCollidersPerThread ? workers::teamSize() - 1 : 0;
     if (lookers <= 0) {
         lookAtQuietScenery(0, n);
         backend_.step();

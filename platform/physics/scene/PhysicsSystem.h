@@ -66,9 +66,9 @@ public:
     static constexpr int kQuietStride = 7;
     static constexpr int kQuietPickUpSteps = kQuietStride + 1;
     // Colliders per worker thread when a step looks at many (a city's scenery and traffic):
-    // below twice this the calling thread looks at them alone.
+    // below twice this the calling thread looks at them alone, else the engine's worker team
+    // does (platform/core/Workers.h).
     static constexpr int kCollidersPerThread = 128;
-    static constexpr int kMaxThreads = 8;
     // Worker threads may be switched off (benchmarks' serial figures, tests of equality).
     static void setParallel(bool on);
 

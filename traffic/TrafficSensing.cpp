@@ -5,8 +5,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include <omp.h>
-
 #include "platform/core/Workers.h"
 #include "platform/core/World.h"
 #include "traffic/AIVehicle.h"

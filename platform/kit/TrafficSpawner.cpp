@@ -88,8 +88,7 @@ void TrafficSpawner::fillPool() {
         copy->name = original->name + " " + std::to_string(i + 1);
         copy->setActive(false);
         Slot slot;
-        slot.vehicle = copy->weak_from_this();
-        slot.object = copy;
+        slot.vehicle = Ref<GameObject>(sharedOf(*copy));
         slot.driver = copy->getComponent<TrafficDriver>();
         if (!slot.driver) {
             log::warn("TrafficSpawner " + gameObject().path() + ": template " + original->path() +
@@ -102,8 +101,8 @@ void TrafficSpawner::fillPool() {
 }
 
 bool TrafficSpawner::spawnAt(Slot& slot, PathNode& node) {
-    auto vehicle = slot.vehicle.lock();
-    if (!vehicle || vehicle->isDestroyed()) return false;
+    GameObject* vehicle = slot.live();
+    if (!vehicle) return false;
     Transform* faced = nullptr;
     WayMove way = WayMove::Right;
     std::string statue = "PreviousPoint";

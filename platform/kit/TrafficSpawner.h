@@ -67,14 +67,13 @@ public:
 
 private:
     struct Slot {
-        std::weak_ptr<GameObject> vehicle;
-        GameObject* object = nullptr;  // what `vehicle` names, read without locking it
+        Ref<GameObject> vehicle;
         TrafficDriver* driver = nullptr;
         Vec3 anchor{0.0f};
         float stillTime = 0.0f;
         bool released = false;  // taken over by the player: no longer ours
-        // The vehicle while it exists and is not destroyed (the pool is walked every frame).
-        GameObject* live() const { return !vehicle.expired() && !object->isDestroyed() ? object : nullptr; }
+        // The vehicle while it exists and is not destroyed.
+        GameObject* live() const { return vehicle.get(); }
     };
     Transform* eye() const;
     void fillPool();

@@ -1,8 +1,9 @@
 // platform/presenter/Renderer.h — draws the 3D world with OpenGL 3.3 core.
 //
 // One frame: a sky gradient, a shadow map from the sun (of the items that cast shadows), then
-// every item lit by the sun with shadows and distance fog. Items of one mesh kind are drawn instanced in one call (per pass),
-// after frustum culling, so the draw calls stay few whatever the city's size.
+// every item lit by the sun with shadows and distance fog. Items of one mesh kind are drawn
+// instanced in one call (per pass), after frustum culling, so the draw calls stay few whatever
+// the city's size.
 #pragma once
 
 #include <array>

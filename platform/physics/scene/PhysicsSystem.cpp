@@ -165,16 +165,8 @@ void PhysicsSystem::syncToBackend() {
     const int threads = g_parallel ? workers::threadsFor(n, kCollidersPerThread) : 1;
     syncThreads_ = threads;
 #pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-    for (int i = 0; i < n; ++i) {
-        const uint32_t slot = due_[static_cast<size_t>(i)];
-        Collider* c = colliders_[slot];
-        if (c->inLine()) {
-            c->stayedInLine();
-            if (const unsigned char quiet = c->quiet() ? 1 : 0; quiet_[slot] != quiet) quiet_[slot] = quiet;
-        } else {
-            out_[static_cast<size_t>(i)] = 1;
-        }
-    }
+    for (int i = 0; i < n; ++i)
+        if (!lookAt(due_[static_cast<size_t>(i)])) out_[static_cast<size_t>(i)] = 1;
     for (int i = 0; i < n; ++i) {
         if (!out_[static_cast<size_t>(i)]) continue;
         Collider* c = colliders_[due_[static_cast<size_t>(i)]];
@@ -183,19 +175,19 @@ void PhysicsSystem::syncToBackend() {
     }
 }
 
+bool PhysicsSystem::lookAt(uint32_t slot) {
+    Collider* c = colliders_[slot];
+    if (!c->inLine()) return false;
+    c->stayedInLine();
+    if (const unsigned char quiet = c->quiet() ? 1 : 0; quiet_[slot] != quiet) quiet_[slot] = quiet;
+    return true;
+}
+
 void PhysicsSystem::lookAtQuietScenery(size_t begin, size_t end) {
     // A quiet collider found out of line is followed every step again from the next step on,
     // where the look before the simulation syncs it.
-    for (size_t i = begin; i < end; ++i) {
-        const uint32_t slot = polled_[i];
-        Collider* c = colliders_[slot];
-        if (!c->inLine()) {
-            quiet_[slot] = 0;
-            continue;
-        }
-        c->stayedInLine();
-        if (const unsigned char quiet = c->quiet() ? 1 : 0; quiet_[slot] != quiet) quiet_[slot] = quiet;
-    }
+    for (size_t i = begin; i < end; ++i)
+        if (!lookAt(polled_[i])) quiet_[polled_[i]] = 0;
 }
 
 void PhysicsSystem::simulateWhileLookingAtScenery() {

@@ -106,6 +106,9 @@ private:
     void syncToBackend();
     void simulateWhileLookingAtScenery();
     void lookAtQuietScenery(size_t begin, size_t end);
+    // Whether colliders_[slot] is in line; if so, notes that it stayed so (reads the scene only,
+    // writes only what is the collider's own and its quiet_ entry: safe on worker threads).
+    bool lookAt(uint32_t slot);
     void writeBack();
     void deliverEvents();
     void sceneUnloading();

@@ -1,7 +1,9 @@
 #include "game/GameTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "effects/EffectsTypes.h"
 #include "level/LevelTypes.h"
+#include "player/PlayerTypes.h"
 #include "services/ServicesTypes.h"
 #include "traffic/TrafficTypes.h"
 
@@ -10,4 +12,6 @@ void registerGameTypes() {
     registerServicesTypes();
     registerLevelTypes();
     registerTrafficTypes();
+    registerEffectsTypes();
+    registerPlayerTypes();
 }

@@ -37,6 +37,8 @@ void registerPhysicsTypes();
 void registerKitDriveTypes();
 void registerKitTrafficTypes();
 void registerProbeTypes();
+void registerCharacterTypes();
+void registerWeaponTypes();
 // Facilities that exist register here as they are built.
 void registerAllPlatformTypes() {
     registerPlatformTypes();
@@ -48,6 +50,8 @@ void registerAllPlatformTypes() {
     registerPhysicsTypes();
     registerKitDriveTypes();
     registerKitTrafficTypes();
+    registerCharacterTypes();
+    registerWeaponTypes();
     registerProbeTypes();
 }
 

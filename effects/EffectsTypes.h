@@ -1,0 +1,3 @@
+#pragma once
+// Adds the effect component types to the registry.
+void registerEffectsTypes();

@@ -1,0 +1,5 @@
+#pragma once
+namespace engine {
+// Adds the character package's component types to the registry.
+void registerCharacterTypes();
+}  // namespace engine

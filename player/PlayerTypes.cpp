@@ -1,7 +1,13 @@
 #include "player/PlayerTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "player/DriveVehicle.h"
+#include "player/WalkingCharacter.h"
+#include "player/WalkingInput.h"
 
 void registerPlayerTypes() {
-    [[maybe_unused]] engine::TypeRegistry& r = engine::TypeRegistry::instance();
+    engine::TypeRegistry& r = engine::TypeRegistry::instance();
+    r.add<DriveVehicle>();
+    r.add<WalkingCharacter>();
+    r.add<WalkingInput>();
 }

@@ -5,8 +5,10 @@
 // around the player — between minDistance and maxDistance from the viewpoint, never where
 // the player can see them appear and never where a body already stands — and takes back
 // vehicles the player cannot see that have drifted beyond recycleDistance or have not moved
-// for stuckTime seconds, so no jam lasts forever. A vehicle the player has taken over leaves
-// the pool for good.
+// for stuckTime seconds, so no jam lasts forever. A vehicle the player is boarding, driving or
+// leaving (its rig's playerAboard, or status Player) is never taken back; one the player has
+// left (no longer traffic) stays where it was left until it is beyond recycleDistance and out
+// of sight, and then joins the pool again.
 //
 // A spawned vehicle is put on the road as the driver expects: on a "TwoWay" node it goes,
 // at even odds, towards previousNode as Left/"NextPoint" or towards nextNode as
@@ -71,7 +73,7 @@ private:
         TrafficDriver* driver = nullptr;
         Vec3 anchor{0.0f};
         float stillTime = 0.0f;
-        bool released = false;  // taken over by the player: no longer ours
+        bool released = false;  // the player's (boarded, driven or left): not ours for now
         // The vehicle while it exists and is not destroyed.
         GameObject* live() const { return vehicle.get(); }
     };
@@ -81,6 +83,7 @@ private:
     bool trySpawn(const Vec3& eyePosition);
     bool spawnAt(Slot& slot, PathNode& node);
     void recycleFar(const Vec3& eyePosition);
+    bool heldByPlayer(const Slot& slot) const;
 
     std::vector<Slot> pool_;
     std::vector<std::weak_ptr<Component>> nodes_;

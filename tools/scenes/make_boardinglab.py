@@ -31,7 +31,7 @@ def handle_zone(handle_at, size):
                components=[{"type": "BoxCollider", "isTrigger": True, "size": r2(size)}])
 
 
-def parked(template, handle_at, zone_size, launcher_colour):
+def parked(template, handle_at, zone_size, seat_at, launcher_colour):
     """A vehicle nobody drives: switched off, no driver figure, a handle zone and a rack with one
     launcher (hidden until a mission arms it)."""
     v = template()
@@ -41,10 +41,12 @@ def parked(template, handle_at, zone_size, launcher_colour):
         if c["type"] in ("CarRig", "BikeRig"):
             c["driver"] = None
     v["components"].append({"type": "WeaponRack", "WeaponLists": ["./Launcher"]})
-    # The seat's driver figure stays out of a parked vehicle.
+    # The seat's driver figure stays out of a parked vehicle. The player's feet go to the seat
+    # point, so it sits low enough for the seated figure's head to stay under the roof.
     for child in v["children"]:
         if child["name"] == "Seat":
             child.pop("children", None)
+            child["position"] = r2(seat_at)
     v["children"] += [
         handle_zone(handle_at, zone_size),
         obj("Launcher", [0, 1.3, 0], active=False, components=[box([0.2, 0.2, 1.0], launcher_colour)]),
@@ -89,8 +91,8 @@ def player():
 
 
 def build():
-    car = parked(car_template, [-1.7, -0.5, 0.3], [1.6, 2.0, 2.4], "CarPaintYellow")
-    bike = parked(bike_template, [-0.9, -0.5, 0], [1.4, 2.0, 1.8], "CarPaintBlue")
+    car = parked(car_template, [-1.7, -0.5, 0.3], [1.6, 2.0, 2.4], [-0.4, -0.55, -0.2], "CarPaintYellow")
+    bike = parked(bike_template, [-0.9, -0.5, 0], [1.4, 2.0, 1.8], [0, -0.45, -0.3], "CarPaintBlue")
     camera_at = [PLAYER_AT[0], 2, PLAYER_AT[2] - 4]
     return {
         "scene": "BoardingLab",

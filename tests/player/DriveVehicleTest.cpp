@@ -11,6 +11,7 @@
 #include "platform/kit/ChaseCamera.h"
 #include "platform/kit/WalkCamera.h"
 #include "platform/physics/scene/BoxCollider.h"
+#include "platform/physics/scene/CapsuleCollider.h"
 
 namespace boarding_test {
 namespace {
@@ -359,6 +360,28 @@ TEST_F(BoardingTest, TwoStaysInOneStepStartOneSequence) {
     EXPECT_TRUE(object("Car").getComponent<CarRig>()->playerAboard());
     EXPECT_FALSE(rig->playerAboard());
     EXPECT_NE(driver().boardedWeapon(), nullptr);  // the car's rack, not the twin's none
+}
+
+TEST_F(BoardingTest, AHandleZoneWithoutARigOnlyTakesItsWeaponRack) {
+    GameObject& crate = world->createObject("Crate");
+    crate.transform().setPosition(Vec3(10.0f, 1.0f, 0.0f));
+    auto* rack = crate.addComponent<WeaponRack>();
+    GameObject& zoneObject = crate.createChild("Zone");
+    zoneObject.tag = "HandleTrigger";
+    auto* zone = zoneObject.addComponent<BoxCollider>();
+    zone->isTrigger = true;
+    zone->size = Vec3(2.0f);
+    frames(2);
+    standAt(Vec3(10.0f, 0.0f, 0.0f));
+    holdF(true);
+    frames(10);
+    holdF(false);
+    EXPECT_EQ(driver().boardedWeapon(), rack);
+    EXPECT_FALSE(driver().boardingCar());
+    EXPECT_FALSE(driver().boardingBike());
+    EXPECT_EQ(player().transform().parent(), nullptr);
+    EXPECT_TRUE(object("HUD/GetIn").activeSelf());
+    EXPECT_TRUE(player().getComponent<CapsuleCollider>()->enabled());
 }
 
 TEST_F(BoardingTest, FiringWithoutAWeaponRackLogsNoWeaponEveryFrame) {

@@ -19,7 +19,6 @@
 // player's firing (`weapon`, `isFire`); those come with the missions.
 #pragma once
 
-#include <set>
 #include <vector>
 
 #include "platform/anim/Animator.h"

@@ -38,14 +38,21 @@ protected:
 };
 
 TEST_F(ArrowHandlerTest, PointsAtTheTargetWithWorldUpWhereverItIs) {
-    const Vec3 places[] = {{0, 0, 20}, {-40, 2.5, -3}, {3, 30, 1}, {3.5, -10, -2}, {100, 0, 100}};
-    for (const Vec3& at : places) {
-        target->setPosition(at);
+    struct Case {
+        Vec3 at;
+        bool level;  // the arrow keeps its right axis level (not for a target straight above or below)
+    };
+    // The arrow is at (3, 2.5, -2).
+    const Case cases[] = {{{0, 0, 20}, true},  {{-40, 2.5, -3}, true}, {{3, 30, 1}, true},
+                          {{3.5, -10, -2}, true}, {{100, 0, 100}, true}, {{3, 40, -2}, false}, {{3, -5, -2}, false}};
+    for (const Case& c : cases) {
+        target->setPosition(c.at);
         frames(1);
         EXPECT_TRUE(renderer->enabled());
-        EXPECT_NEAR(alignment(), 1.0f, 1e-4f) << engine::formatVec3(at);
-        // World up as the up direction: the arrow never rolls, its right axis stays level.
-        EXPECT_NEAR(arrow->transform().right().y, 0.0f, 1e-4f) << engine::formatVec3(at);
+        EXPECT_NEAR(alignment(), 1.0f, 1e-4f) << engine::formatVec3(c.at);
+        if (c.level) {
+            EXPECT_NEAR(arrow->transform().right().y, 0.0f, 1e-4f) << engine::formatVec3(c.at);
+        }
     }
 }
 

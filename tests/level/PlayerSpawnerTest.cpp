@@ -39,10 +39,11 @@ struct SceneOptions {
     bool arrow = true;
     bool startPoints = true;
     bool hud = false;
+    bool bodies = false;  // the player and the vehicles carry rigid bodies, as in the play scenes
 };
 
-json vehicle(int i) {
-    return {{"name", "Car" + std::to_string(i)},
+json vehicle(int i, bool body) {
+    json v = {{"name", "Car" + std::to_string(i)},
             {"active", false},
             {"position", {100 + 7 * i, 0.3 * i, 50}},
             {"rotation", {0, 30 * i, 0}},
@@ -50,12 +51,16 @@ json vehicle(int i) {
              {{{"name", "Body"}},
               {{"name", "Componets"},
                {"children", {{{"name", "ArrowPoint"}, {"position", {0, 1.5, 0.5}}}, {{"name", "Other"}}}}}}}};
+    if (body)
+        v["components"] = {{{"type", "Rigidbody"}, {"mass", 1200}, {"useGravity", false}},
+                           {{"type", "BoxCollider"}, {"size", {2, 1.2, 4}}, {"centre", {0, 0.6, 0}}}};
+    return v;
 }
 
 json sceneObjects(const SceneOptions& o) {
     json cars = json::array(), carRefs = json::array();
     for (int i = 0; i < kVehicles; ++i) {
-        cars.push_back(vehicle(i));
+        cars.push_back(vehicle(i, o.bodies));
         carRefs.push_back("Vehicles/Car" + std::to_string(i));
     }
     json starts = json::array(), startRefs = json::array();
@@ -78,6 +83,9 @@ json sceneObjects(const SceneOptions& o) {
                {{"type", "ArrowHandler"}}}}});
     else
         player["children"].push_back({{"name", "Hat"}});
+    if (o.bodies)
+        player["components"] = {{{"type", "Rigidbody"}, {"mass", 70}, {"useGravity", false}},
+                                {{"type", "CapsuleCollider"}, {"radius", 0.4}, {"height", 1.8}, {"centre", {0, 0.9, 0}}}};
     json objects = {
         {{"name", "Vehicles"}, {"children", cars}},
         {{"name", "Starts"}, {"children", starts}},
@@ -241,6 +249,16 @@ TEST_F(PlayerSpawnerTest, NoStartPointsLeaveThePlayerWhereTheSceneHasItAndSaySoO
     expectNear(at("Vehicles/Car2").position(), kPlayerPlaced + Vec3(0, 0, -8), "vehicle");
     expectNear(at("CameraRig").position(), kPlayerPlaced + Vec3(0, 2, -5), "camera rig");
     EXPECT_TRUE(object("HUD/Fade").activeSelf());
+}
+
+TEST_F(PlayerSpawnerTest, BodiesStayWhereTheSpawnerPutsThem) {
+    GameConstants::setSelectedCar(3);
+    play({.bodies = true});
+    const Vec3 start = at("Player").position();
+    EXPECT_NE(start, kPlayerPlaced);
+    frames(60);  // fifty physics steps
+    expectNear(at("Player").position(), start, "player");
+    expectNear(at("Vehicles/Car3").position(), start + Vec3(0, 0, -8), "vehicle");
 }
 
 TEST_F(PlayerSpawnerTest, TheHudsReloadCoversTheSceneWithTheSpawnersPanel) {

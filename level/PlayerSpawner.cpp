@@ -34,12 +34,16 @@ void PlayerSpawner::Spawninig() {
     if (engine::GameObject* panel = fadeinPanel.get()) panel->setActive(true);
 
     engine::GameObject* walker = player.get();
+    if (!walker) engine::log::warn("PlayerSpawner: " + gameObject().path() + " has no player to place");
     if (spawnposition.empty()) {
         engine::log::warn("PlayerSpawner: " + gameObject().path() +
                           " has no start points; the player starts where the scene put it");
     } else {
         randomNumber = world().random().range(0, static_cast<int>(spawnposition.size()));
         engine::GameObject* point = spawnposition[static_cast<size_t>(randomNumber)].get();
+        if (!point)
+            engine::log::warn("PlayerSpawner: start point " + std::to_string(randomNumber) + " of " +
+                              gameObject().path() + " is empty; the player starts where the scene put it");
         if (walker && point) {
             walker->transform().setPosition(point->transform().position());
             walker->transform().setRotation(point->transform().rotation());

@@ -251,6 +251,21 @@ TEST_F(PlayerSpawnerTest, NoStartPointsLeaveThePlayerWhereTheSceneHasItAndSaySoO
     EXPECT_TRUE(object("HUD/Fade").activeSelf());
 }
 
+TEST_F(PlayerSpawnerTest, ASpawnerWithoutAPlayerShowsTheVehicleAndSaysSo) {
+    GameConstants::setSelectedCar(5);
+    json objects = sceneObjects({});
+    objects.back()["components"][0]["player"] = nullptr;
+    engine::log::clearCaptured();
+    load(objects.dump());
+    frames(1);
+    EXPECT_TRUE(object("Vehicles/Car5").activeSelf());
+    expectNear(at("Player").position(), kPlayerPlaced, "player");
+    EXPECT_EQ(countLogged("has no player to place"), 1);
+    EXPECT_TRUE(object("HUD/Fade").activeSelf());
+    frames(5 * 60 + 5);
+    EXPECT_FALSE(object("HUD/Fade").activeSelf());
+}
+
 TEST_F(PlayerSpawnerTest, BodiesStayWhereTheSpawnerPutsThem) {
     GameConstants::setSelectedCar(3);
     play({.bodies = true});

@@ -26,17 +26,20 @@ ROAD_HALF = 5.5     # kerb to centre line
 SIDEWALK = 3.5      # kerb to the building line
 KERB = 0.15         # height of the raised blocks
 LANE = 3.5          # a road node's widthDistance: traffic keeps 3..3.5 m right of the centre line
-NODE_IN = 15.0      # the first and last node of a road, from the junction centre (the stop line)
+NODE_IN = 20.0      # the first and last node of a road, from the junction centre (the stop line):
+                    # a car brakes for a red light from 10 m before it, so 20 m stand between
 CROSSING = (6.0, 9.0)  # the zebra crossing, distances from the junction centre
 STOP_LINE = 9.6
 MARK_Y = 0.02       # road markings float this far above the asphalt (0.005)
 
 # Physics layers: the wheels stand on the ground layer; the traffic's sensing rays and the
-# walking camera see layer 0 (vehicles and buildings); street furniture only stops vehicles.
+# walking camera see layer 0 (vehicles and buildings); street furniture (poles, trees, barriers)
+# is on its own layer, which the traffic's rays see too, so a car never pushes on into a pole.
 LAYER_GROUND = 8
 LAYER_PROPS = 9
 
 POOL_SIZE = 40
+TRAFFIC_SPEED = 40  # km/h: computer drivers keep to a street speed (and slow for turns)
 START_JUNCTION = (3, 3)  # the player's car starts on the street east of this junction
 PARK_BLOCK = (3, 2)      # the block south of that street
 
@@ -120,7 +123,7 @@ def car_template():
     return obj("Car", components=[
         {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.5, "centreOfMass": [0, -0.4, 0]},
         {"type": "BoxCollider", "size": [1.9, 1.2, 4.3], "centre": [0, 0.3, 0]},
-        {"type": "CarController", "groundMask": [LAYER_GROUND],
+        {"type": "CarController", "groundMask": [LAYER_GROUND], "trafficSpeedLimit": TRAFFIC_SPEED,
          "wheels": [{"model": "./" + n, "steer": front, "drive": not front, "handbrake": not front}
                     for n, _, _, front in wheels],
          "lights": "./Lights", "brakeLights": "./BrakeLights",
@@ -129,7 +132,7 @@ def car_template():
          "driver": "./Seat/Driver",
          "cameraViewSetting": {"cameraViews": ["./Bonnet"], "distance": 7, "height": 2.4, "Angle": 8}},
         {"type": "AIVehicle", "vehicleStatus": "AI", "forwardSpeed": 30, "raycastPoint": "./RayPoint",
-         "layerMask": [0], "horn": "."},
+         "layerMask": [0, LAYER_PROPS], "horn": "."},
         {"type": "AudioSource", "clip": "horn"},
     ], children=[
         obj("Body", [0, 0.16, 0], components=[box([1.78, 0.56, 4.3], paint)]),
@@ -160,14 +163,14 @@ def bike_template():
     return obj("Bike", components=[
         {"type": "Rigidbody", "mass": 200, "angularDrag": 0.5, "centreOfMass": [0, -0.25, 0]},
         {"type": "BoxCollider", "size": [0.6, 1.0, 2.0], "centre": [0, 0.3, 0]},
-        {"type": "BikeController", "groundMask": [LAYER_GROUND], "wheelRadius": 0.33,
+        {"type": "BikeController", "groundMask": [LAYER_GROUND], "trafficSpeedLimit": TRAFFIC_SPEED, "wheelRadius": 0.33,
          "wheels": [{"model": "./FrontWheel", "steer": True},
                     {"model": "./RearWheel", "drive": True, "handbrake": True}],
          "lights": "./Lights", "brakeLights": "./BrakeLights"},
         {"type": "BikeRig", "handleTrigger": "./Handle", "sitPoint": "./Seat", "driver": "./Seat/Driver",
          "cameraViewSetting": {"distance": 5, "height": 2.0, "Angle": 8}},
         {"type": "AIVehicle", "vehicleStatus": "AI", "forwardSpeed": 26, "raycastPoint": "./RayPoint",
-         "layerMask": [0], "horn": "./Horn"},
+         "layerMask": [0, LAYER_PROPS], "horn": "./Horn"},
     ], children=[
         obj("Frame", [0, 0.05, 0], rotation=[-8, 0, 0], components=[box([0.16, 0.2, 1.35], "DarkGrey")]),
         obj("Engine", [0, -0.08, -0.05], components=[box([0.34, 0.32, 0.5], "Chrome")]),
@@ -333,7 +336,7 @@ def build_roads(rng):
             if len(arms) >= 3:
                 # East-west traffic against north-south traffic; neighbours out of step.
                 lines = lambda ew: ["Roads/%s/%s" % (road, node) for d, road, node in arms if (d[1] == 0) == ew]
-                comps.append({"type": "JunctionSignals", "goTime": 9, "waitTime": 2.5, "clearTime": 1.5,
+                comps.append({"type": "JunctionSignals", "goTime": 9, "waitTime": 2.5, "clearTime": 3,
                               "startOffset": r2(rng.uniform(0, 26)), "firstFlow": lines(True),
                               "secondFlow": lines(False)})
                 for d, road, node in arms:

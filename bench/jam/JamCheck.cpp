@@ -12,7 +12,7 @@
 // Prints figures; asserts nothing. The goals: none standing over 60 s, none off the road,
 // none through a red light.
 //
-//   jam_check [SCENE] [SECONDS] [SEED]      (City, 600, 1)
+//   jam_check [SCENE] [SECONDS] [SEED] [CONTENT DIR]      (City, 600, 1, the build's content)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
     const std::string scene = argc > 1 ? argv[1] : "City";
     const float seconds = argc > 2 ? std::strtof(argv[2], nullptr) : 600.0f;
     const unsigned long long seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1ull;
+    const std::string content = argc > 4 ? argv[4] : CITYDRIVE_CONTENT_DIR;
 
     log::setEchoToStdout(false);
     registerAllPlatformTypes();
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
         Random::global().seed(seed);
         World world;
         std::string error;
-        if (!world.scenes().setContentRoot(CITYDRIVE_CONTENT_DIR, &error) || !world.scenes().loadNow(scene, &error)) {
+        if (!world.scenes().setContentRoot(content, &error) || !world.scenes().loadNow(scene, &error)) {
             std::fprintf(stderr, "jam_check: cannot load %s: %s\n", scene.c_str(), error.c_str());
             PrefStore::setCurrent(nullptr);
             std::filesystem::remove_all(dataDir);
@@ -146,6 +147,15 @@ int main(int argc, char** argv) {
                     }
                 }
                 w.lastCurrent = current;
+                if (const char* trace = std::getenv("JAM_TRACE"); trace && v->gameObject().path() == trace && f % 15 == 0) {
+                    const Vec3 p = v->transform().position();
+                    std::printf("  trace t=%.2f (%.2f %.2f %.2f) fwd (%.2f %.2f) current %s next %s accel %.2f steer %.2f brake %d "
+                                "speed %.1f\n",
+                                gameTime, p.x, p.y, p.z, v->transform().forward().x, v->transform().forward().z,
+                                current ? current->gameObject().path().c_str() : "-",
+                                v->nextNode ? v->nextNode->gameObject().path().c_str() : "-", v->AIAccel, v->AISteer,
+                                v->AIBrake, v->vehicleSpeed / 2.7f * 3.6f);
+                }
                 if (!sample) continue;
                 const Vec3 p = v->transform().position();
                 ++samples;

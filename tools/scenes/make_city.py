@@ -30,11 +30,13 @@ NODE_IN = 20.0      # the first and last node of a road, from the junction centr
                     # a car brakes for a red light from 10 m before it, so 20 m stand between
 CROSSING = (6.0, 9.0)  # the zebra crossing, distances from the junction centre
 STOP_LINE = 9.6
+POLE_SETBACK = 2.0  # lampposts and signal poles stand this far behind the kerb, clear of a car
+                    # that brushes the kerb (their arms reach back over the road)
 MARK_Y = 0.02       # road markings float this far above the asphalt (0.005)
 
 # Physics layers: the wheels stand on the ground layer; the traffic's sensing rays and the
-# walking camera see layer 0 (vehicles and buildings); street furniture (poles, trees, barriers)
-# is on its own layer, which the traffic's rays see too, so a car never pushes on into a pole.
+# walking camera see layer 0 (vehicles and buildings); street furniture only stops vehicles, and
+# stands back from the kerb (POLE_SETBACK) so the traffic, which cannot see it, does not meet it.
 LAYER_GROUND = 8
 LAYER_PROPS = 9
 
@@ -132,7 +134,7 @@ def car_template():
          "driver": "./Seat/Driver",
          "cameraViewSetting": {"cameraViews": ["./Bonnet"], "distance": 7, "height": 2.4, "Angle": 8}},
         {"type": "AIVehicle", "vehicleStatus": "AI", "forwardSpeed": 30, "raycastPoint": "./RayPoint",
-         "layerMask": [0, LAYER_PROPS], "horn": "."},
+         "layerMask": [0], "horn": "."},
         {"type": "AudioSource", "clip": "horn"},
     ], children=[
         obj("Body", [0, 0.16, 0], components=[box([1.78, 0.56, 4.3], paint)]),
@@ -170,7 +172,7 @@ def bike_template():
         {"type": "BikeRig", "handleTrigger": "./Handle", "sitPoint": "./Seat", "driver": "./Seat/Driver",
          "cameraViewSetting": {"distance": 5, "height": 2.0, "Angle": 8}},
         {"type": "AIVehicle", "vehicleStatus": "AI", "forwardSpeed": 26, "raycastPoint": "./RayPoint",
-         "layerMask": [0, LAYER_PROPS], "horn": "./Horn"},
+         "layerMask": [0], "horn": "./Horn"},
     ], children=[
         obj("Frame", [0, 0.05, 0], rotation=[-8, 0, 0], components=[box([0.16, 0.2, 1.35], "DarkGrey")]),
         obj("Engine", [0, -0.08, -0.05], components=[box([0.34, 0.32, 0.5], "Chrome")]),
@@ -457,8 +459,8 @@ def blocks(rng):
             # of a street alternate.
             for (nx, nz) in ((0, 1), (0, -1), (1, 0), (-1, 0)):
                 for t in ((0.22,) if nx + nz > 0 else (-0.22,)):
-                    px = cx + nx * (size / 2 - 0.7) + nz * t * size
-                    pz = cz + nz * (size / 2 - 0.7) + nx * t * size
+                    px = cx + nx * (size / 2 - POLE_SETBACK) + nz * t * size
+                    pz = cz + nz * (size / 2 - POLE_SETBACK) + nx * t * size
                     yaw = math.degrees(math.atan2(nx, nz))
                     lights.append(((px, KERB, pz), yaw))
     return out, lights
@@ -589,7 +591,7 @@ def build(seed, with_figure):
         for t in range(GRID - 1):
             mid = (coord(t) + coord(t + 1)) / 2
             along = (mid * abs(nz), mid * abs(nx))   # runs along x on the north and south sides
-            lamp_spots.append(((along[0] + nx * (outer + 0.7), KERB, along[1] + nz * (outer + 0.7)),
+            lamp_spots.append(((along[0] + nx * (outer + POLE_SETBACK), KERB, along[1] + nz * (outer + POLE_SETBACK)),
                                math.degrees(math.atan2(-nx, -nz))))
             off = rng.uniform(-14, 14)
             tx = nx * (edge + 9) + (mid + off) * abs(nz)
@@ -601,8 +603,8 @@ def build(seed, with_figure):
     for n, ((jx, jz), (dx, dz), node) in enumerate(signal_spots):
         # On the right-hand kerb of the arriving traffic, just before its stop line.
         rx, rz = -dz, dx
-        x = jx + dx * (STOP_LINE + 1.2) + rx * (ROAD_HALF + 0.6)
-        z = jz + dz * (STOP_LINE + 1.2) + rz * (ROAD_HALF + 0.6)
+        x = jx + dx * (STOP_LINE + 1.2) + rx * (ROAD_HALF + POLE_SETBACK)
+        z = jz + dz * (STOP_LINE + 1.2) + rz * (ROAD_HALF + POLE_SETBACK)
         yaw = math.degrees(math.atan2(dx, dz))
         lamp = {"components": [{"type": "SignalLamp", "node": node}]}
         lights.append(placed("S%d" % (n + 1), "TrafficLight", [x, KERB + SIGNAL_MID, z], yaw,

@@ -84,7 +84,9 @@ def player():
         {"type": "AudioSource", "volume": 0.7},
     ], children=[
         # The guidance arrow first (it points the way; boarding lifts it above the vehicle).
-        obj("Arrow", [0, 2.3, 0], components=[box([0.25, 0.08, 0.6], "Marker")]),
+        obj("Arrow", [0, 2.3, 0], components=[
+            {"type": "MeshRenderer", "mesh": {"shape": "Wedge", "size": [0.4, 0.14, 0.8]}, "materials": ["Marker"]},
+            {"type": "ArrowHandler", "target": "Car"}]),
         obj("ArrowPos", [0, 3.4, 0]),
         body,
     ])

@@ -1,7 +1,11 @@
 #include "player/PlayerTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "player/WalkingCharacter.h"
+#include "player/WalkingInput.h"
 
 void registerPlayerTypes() {
-    [[maybe_unused]] engine::TypeRegistry& r = engine::TypeRegistry::instance();
+    engine::TypeRegistry& r = engine::TypeRegistry::instance();
+    r.add<WalkingCharacter>();
+    r.add<WalkingInput>();
 }

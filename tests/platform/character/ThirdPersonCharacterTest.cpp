@@ -104,6 +104,34 @@ TEST_F(CharacterTest, StopsAgainstWallsAndParkedBodiesWithoutPassingThrough) {
     }
 }
 
+TEST_F(CharacterTest, TrafficPushesTheFigureAheadAndNeverPassesThroughIt) {
+    struct Case {
+        const char* name;
+        Vec3 move;  // what the figure is asked to do meanwhile
+    };
+    const Case cases[] = {{"standing", {0, 0, 0}}, {"walking toward the car", {0, 0, 0.5f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        // A car-sized kinematic body driven at 5 m/s toward -z, its front starting 4 m ahead.
+        GameObject& car = box("Car", {0, 0.8f, 6.1f}, {1.8f, 1.4f, 4.2f});
+        car.addComponent<Rigidbody>()->isKinematic = true;
+        figure();
+        seconds(0.5f);
+        walker->move = c.move;
+        float worst = 0.0f;  // deepest overlap of the capsule into the car's front
+        for (int i = 0; i < 100; ++i) {
+            car.transform().localPosition.z -= 5.0f * Clock::kFixedStep;
+            steps(1);
+            const float front = car.transform().position().z - 2.1f;
+            worst = std::max(worst, position().z + kRadius - front);
+        }
+        EXPECT_LT(worst, 0.1f);
+        EXPECT_LT(position().z, -4.0f) << "pushed ahead of the car";
+        TearDown();
+    }
+}
+
 TEST_F(CharacterTest, SlidesAlongAWallItMeetsAtAnAngle) {
     box("Wall", {0, 1.0f, 3.0f}, {20, 2, 0.5f});
     figure();

@@ -47,6 +47,9 @@ void ThirdPersonCharacter::awake() {
                       "ThirdPersonCharacter on " + gameObject().path() + " needs a Rigidbody and a CapsuleCollider; it stays still");
         return;
     }
+    if (capsule_->direction != 1)
+        log::warnOnce("character.capsule." + gameObject().path(),
+                      "ThirdPersonCharacter on " + gameObject().path() + ": its CapsuleCollider should stand upright (direction 1)");
     standHeight_ = capsule_->height;
     standCentre_ = capsule_->centre;
     // The figure turns only as the character turns it; it never tips over.
@@ -55,7 +58,7 @@ void ThirdPersonCharacter::awake() {
     if (!animator) animator = refTo(getComponent<Animator>());
 }
 
-bool ThirdPersonCharacter::ready() { return body_ && capsule_ && !body_->isKinematic; }
+bool ThirdPersonCharacter::ready() { return isActiveAndEnabled() && body_ && capsule_ && !body_->isKinematic; }
 
 void ThirdPersonCharacter::onEnable() {
     grounded_ = false;

@@ -1,6 +1,7 @@
 // platform/character/ThirdPersonCharacter.h — a walking figure as a physical capsule.
 //
-// The object carries a dynamic Rigidbody and a CapsuleCollider (upright, direction 1); the
+// The object (unscaled) carries a dynamic Rigidbody and a CapsuleCollider (upright, direction 1,
+// its `centre` and `height` placing the feet anywhere below the object's origin); the
 // character locks the body's rotation and turns the object itself toward where it is asked to
 // go. Whatever drives it (the game's input component) calls Move once per physics step:
 //
@@ -31,6 +32,9 @@
 // Animator parameters written (a controller lacking one says so once): "Forward" (pace
 // 0..1), "Turn" (-1..1, the turn still to make over half a turn), "Crouch" and "OnGround"
 // (bools), "Jump" (vertical speed while airborne, 0 on the ground).
+// Switched off (a vehicle boarding makes the body kinematic and switches the character off
+// meanwhile) it hands the body back standing and with gravity on; a kinematic body is never
+// moved by Move.
 #pragma once
 
 #include "platform/anim/Animator.h"

@@ -317,6 +317,32 @@ TEST_F(CharacterTest, DrivesTheAnimatorParameters) {
     EXPECT_GT(*animator->getFloat("Jump"), 0.0f);
 }
 
+TEST_F(CharacterTest, SwitchedOffCrouchedAndBackElsewhereItWalksOnStanding) {
+    // What boarding a vehicle does: the character off, the body kinematic and carried away;
+    // leaving it puts the figure down somewhere else and switches it back on.
+    figure();
+    seconds(0.5f);
+    walker->crouch = true;
+    steps(2);
+    ASSERT_TRUE(character->isCrouching());
+    character->setEnabled(false);
+    body().isKinematic = true;
+    EXPECT_FALSE(character->isCrouching());
+    EXPECT_FLOAT_EQ(capsule().height, kHeight);
+    EXPECT_TRUE(body().useGravity);
+    character->transform().localPosition = {20, 0.5f, 20};
+    seconds(0.5f);
+    walker->crouch = false;
+    body().isKinematic = false;
+    character->setEnabled(true);
+    walker->move = {0, 0, 1};
+    seconds(1.5f);
+    EXPECT_TRUE(character->isGrounded());
+    EXPECT_NEAR(position().y, 0.0f, 0.02f);
+    EXPECT_GT(position().z, 23.0f);
+    EXPECT_NEAR(position().x, 20.0f, 0.01f);
+}
+
 TEST_F(CharacterTest, AKinematicBodyIsLeftWhereItIs) {
     // While the player sits in a vehicle its body is kinematic: a Move changes nothing.
     figure({0, 0, 0});

@@ -16,8 +16,6 @@ namespace engine {
 
 namespace {
 
-// A surface whose normal leans further from up than this is a wall or an edge, not a floor.
-constexpr float kWallNormalY = 0.7f;
 // Room kept between the capsule and a wall when sliding along it.
 constexpr float kSkin = 0.05f;
 // Seconds after a takeoff during which the ground below is not looked for.
@@ -72,6 +70,11 @@ void ThirdPersonCharacter::onDisable() {
     if (crouching_) setCrouched(false);
     if (body_) body_->useGravity = true;
     grounded_ = false;
+}
+
+// Ground steeper than the slope limit is a wall to walk along, not a floor to walk on.
+float ThirdPersonCharacter::walkableNormalY() const {
+    return std::cos(glm::radians(std::clamp(slopeLimit, 1.0f, 89.0f)));
 }
 
 float ThirdPersonCharacter::capsuleRadius() const { return capsule_->radius; }
@@ -136,6 +139,7 @@ Vec3 ThirdPersonCharacter::slideAlongWalls(Vec3 velocity) const {
     const Vec3 base = feet();
     // Knee (just above a climbable step), waist and chest.
     const std::array<float, 3> heights = {std::min(stepHeight + kSkin, 0.5f * h), 0.5f * h, std::max(h - r, 0.5f * h)};
+    const float walkable = walkableNormalY();
     // Twice: a corner turns the slide along one wall into the other.
     for (int pass = 0; pass < 2; ++pass) {
         const Vec3 across = flat(velocity);
@@ -146,7 +150,7 @@ Vec3 ThirdPersonCharacter::slideAlongWalls(Vec3 velocity) const {
         bool changed = false;
         for (float y : heights) {
             auto hit = castPast(world(), body_, base + kWorldUp * y, dir, reach, groundLayers);
-            if (!hit || std::abs(hit->normal.y) >= kWallNormalY) continue;
+            if (!hit || std::abs(hit->normal.y) >= walkable) continue;
             Vec3 n = flat(hit->normal);
             if (glm::length(n) < 1e-4f) continue;
             n = glm::normalize(n);
@@ -168,12 +172,12 @@ void ThirdPersonCharacter::climbStep(const Vec3& direction, float pace) {
     const Vec3 base = feet();
     const float reach = r + pace * Time::fixedDeltaTime() + 0.1f;
     auto face = castPast(world(), body_, base + kWorldUp * 0.05f, direction, reach, groundLayers);
-    if (!face || std::abs(face->normal.y) >= kWallNormalY) return;
+    if (!face || std::abs(face->normal.y) >= walkableNormalY()) return;
     // The top of the edge, a little past its face.
     const float above = stepHeight + kSkin;
     const Vec3 overTop = base + direction * (face->distance + 0.05f) + kWorldUp * above;
     auto top = castPast(world(), body_, overTop, -kWorldUp, above + 0.04f, groundLayers);
-    if (!top || top->normal.y < kWallNormalY) return;
+    if (!top || top->normal.y < walkableNormalY()) return;
     const float rise = top->point.y - base.y;
     if (rise <= 0.005f || rise > stepHeight) return;
     // Only a low edge: nothing in the way just above the step's height, and room for the
@@ -219,8 +223,7 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
         grounded_ = false;
     } else {
         ground = probeGround();
-        grounded_ = ground.hit && ground.gap <= groundCheckDistance &&
-                    ground.normal.y >= std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 89.0f)));
+        grounded_ = ground.hit && ground.gap <= groundCheckDistance && ground.normal.y >= walkableNormalY();
     }
     if (grounded_) jumpedThisContact_ = false;
 

@@ -23,7 +23,7 @@
 //      nothing asked the ground drag brings it to rest. In the air gravity acts and the pace
 //      is steered toward the wanted one by airControl per second.
 //   4. Walls: rays ahead at knee, waist and chest height take away the part of the velocity
-//      that runs into anything steep within reach of this step, so the character slides along
+//      that runs into anything steeper than slopeLimit within reach of this step, so the character slides along
 //      walls and parked cars instead of pushing them, and cannot pass through thin ones.
 //   5. Steps: an edge ahead no higher than stepHeight with a walkable top and room above it
 //      (a kerb) lifts the character onto it.
@@ -98,6 +98,7 @@ private:
     };
     bool ready();
     Vec3 feet() const;  // bottom of the capsule, world
+    float walkableNormalY() const;
     float capsuleRadius() const;
     float capsuleHeight() const;
     Ground probeGround() const;

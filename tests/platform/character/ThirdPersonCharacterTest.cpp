@@ -213,6 +213,33 @@ TEST_F(CharacterTest, StaysOnTheGroundWalkingUpAndDownASlopeAndDoesNotSlideStand
     }
 }
 
+TEST_F(CharacterTest, WalksUpToTheSlopeLimitAndNoSteeper) {
+    struct Case {
+        float degrees;
+        bool walksUp;
+    };
+    const Case cases[] = {{45.0f, true}, {55.0f, false}, {70.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        SetUp();
+        const float a = glm::radians(c.degrees);
+        const float len = 20.0f, thick = 1.0f;
+        const Vec3 centre(0, std::sin(a) * len / 2 - std::cos(a) * thick / 2, 2 + std::cos(a) * len / 2 + std::sin(a) * thick / 2);
+        box("Ramp", centre, {6, thick, len}, {-c.degrees, 0, 0});
+        figure().slopeLimit = 50.0f;
+        seconds(0.5f);
+        walker->move = {0, 0, 1};
+        seconds(3.0f);
+        if (c.walksUp) {
+            EXPECT_GT(position().y, 3.0f);
+            EXPECT_TRUE(character->isGrounded());
+        } else {
+            EXPECT_LT(position().y, 0.5f);
+        }
+        TearDown();
+    }
+}
+
 TEST_F(CharacterTest, JumpsOncePerGroundContact) {
     figure();
     seconds(0.5f);

@@ -283,16 +283,16 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     if (moveSpeed_ > 1e-4f) turnToward(direction, moveSpeed_);
     else turnAmount_ = 0.0f;
 
-    // The body's settings for where it is, and a velocity that the step's drag brings to the
-    // wanted one (drag scales the velocity by 1 - drag × step).
+    // The body's settings for where it is. On the ground the velocity is set so that the
+    // step's drag (which scales it by 1 - drag × step) leaves the wanted pace, except when
+    // nothing is asked: then the drag is what brakes. In the air the drag acts as it is.
     const float drag = grounded_ ? groundDrag : airDrag;
     body_->drag = std::max(drag, 0.0f);
     body_->useGravity = !grounded_;
     const float keep = std::clamp(1.0f - body_->drag * dt, 0.05f, 1.0f);
-    const bool held = grounded_ && pace <= 0.0f;  // braking: the drag is meant to act
     Vec3 set = velocity;
-    if (!held) set /= keep;
-    else set.y /= keep;
+    if (grounded_ && pace > 0.0f) set /= keep;
+    else if (grounded_) set.y /= keep;
     body_->setVelocity(set);
 
     // 7. Animator.

@@ -30,7 +30,7 @@
 //   6. Turning toward the move direction, faster when moving than standing.
 //   7. The animator's parameters (below), then updateAnimator's hook for subclasses.
 // Animator parameters written (a controller lacking one says so once): "Forward" (pace
-// 0..1), "Turn" (-1..1, the turn still to make over half a turn), "Crouch" and "OnGround"
+// 0..1), "Turn" (-1..1, the turn still to make over a quarter turn), "Crouch" and "OnGround"
 // (bools), "Jump" (vertical speed while airborne, 0 on the ground).
 // Switched off (a vehicle boarding makes the body kinematic and switches the character off
 // meanwhile) it hands the body back standing and with gravity on; a kinematic body is never

@@ -283,6 +283,40 @@ TEST_F(CharacterTest, JumpsOncePerGroundContact) {
     EXPECT_TRUE(character->isGrounded());
 }
 
+TEST_F(CharacterTest, CarriesItsPaceThroughAJumpLessTheAirDrag) {
+    struct Case {
+        const char* name;
+        float airDrag;
+        Vec3 moveInAir;
+        float minDistance, maxDistance;  // covered from takeoff to landing
+    };
+    // The ground check meets the ground a few centimetres before the capsule does.
+    const float flight = 2 * 4.0f / 9.81f;
+    const Case cases[] = {
+        {"no air drag, still running", 0.0f, {0, 0, 1}, 4.5f * flight - 0.3f, 4.5f * flight + 0.1f},
+        {"no air drag, letting go", 0.0f, {0, 0, 0}, 4.5f * flight - 0.3f, 4.5f * flight + 0.1f},
+        {"air drag 1 slows the flight", 1.0f, {0, 0, 0}, 1.5f, 4.5f * flight - 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        figure().airDrag = c.airDrag;
+        seconds(0.5f);
+        walker->move = {0, 0, 1};
+        seconds(1.0f);
+        const float from = position().z;
+        walker->jump = true;
+        steps(1);
+        walker->jump = false;
+        walker->move = c.moveInAir;
+        ASSERT_TRUE(stepUntil(2.0f, [&] { return character->isGrounded(); }));
+        const float covered = position().z - from;
+        EXPECT_GT(covered, c.minDistance);
+        EXPECT_LT(covered, c.maxDistance);
+        TearDown();
+    }
+}
+
 TEST_F(CharacterTest, CrouchLowersTheCapsuleAndStaysDownUnderALowCeiling) {
     // A roof 1.3 m up, from z = 3 to z = 7.
     box("Roof", {0, 1.3f + 0.25f, 5.0f}, {6, 0.5f, 4});

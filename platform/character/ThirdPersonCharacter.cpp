@@ -18,6 +18,8 @@ namespace {
 
 // Room kept between the capsule and a wall when sliding along it.
 constexpr float kSkin = 0.05f;
+// Where the ground rays around the axis go down, over the capsule's radius.
+constexpr float kRim = 0.95f;
 // Seconds after a takeoff during which the ground below is not looked for.
 constexpr float kJumpGrace = 0.2f;
 // The fastest pull down onto ground that fell away (a kerb stepped off).
@@ -54,6 +56,14 @@ void ThirdPersonCharacter::awake() {
     body_->constraints.freezeRotationX = body_->constraints.freezeRotationY = body_->constraints.freezeRotationZ = true;
     body_->continuousCollision = true;
     if (!animator) animator = refTo(getComponent<Animator>());
+    if (Transform* f = figure.get()) figureRest_ = f->localPosition;
+}
+
+void ThirdPersonCharacter::update() {
+    Transform* f = figure.get();
+    if (!f || figureLag_ <= 0.0f) return;
+    figureLag_ = std::max(figureLag_ - std::max(stepEaseSpeed, 0.01f) * Time::deltaTime(), 0.0f);
+    f->localPosition = figureRest_ - kWorldUp * figureLag_;
 }
 
 bool ThirdPersonCharacter::ready() { return isActiveAndEnabled() && body_ && capsule_ && !body_->isKinematic; }
@@ -69,6 +79,8 @@ void ThirdPersonCharacter::onDisable() {
     // kinematic meanwhile; a body left without gravity would float away otherwise).
     if (crouching_) setCrouched(false);
     if (body_) body_->useGravity = true;
+    if (Transform* f = figure.get(); f && figureLag_ > 0.0f) f->localPosition = figureRest_;
+    figureLag_ = 0.0f;
     grounded_ = false;
 }
 
@@ -85,12 +97,14 @@ Vec3 ThirdPersonCharacter::feet() const {
     return t.transformPoint(capsule_->centre) - kWorldUp * (0.5f * capsuleHeight());
 }
 
-ThirdPersonCharacter::Ground ThirdPersonCharacter::probeGround() const {
+ThirdPersonCharacter::Ground ThirdPersonCharacter::probeGround(const Vec3& ahead) const {
     const float r = capsuleRadius();
     const Vec3 sphere = feet() + kWorldUp * r;
-    const float ring = 0.6f * r;
-    const std::array<Vec3, 5> offsets = {Vec3(0.0f), Vec3(ring, 0, 0), Vec3(-ring, 0, 0), Vec3(0, 0, ring),
-                                         Vec3(0, 0, -ring)};
+    // Near the rim, ahead, behind and to the sides: the capsule's round bottom rests on an
+    // edge (a kerb it is stepping onto or off) long before its axis is over it.
+    const float ring = kRim * r;
+    const Vec3 side(ahead.z, 0.0f, -ahead.x);
+    const std::array<Vec3, 5> offsets = {Vec3(0.0f), ahead * ring, -ahead * ring, side * ring, -side * ring};
     Ground ground;
     bool centreHit = false;
     for (size_t i = 0; i < offsets.size(); ++i) {
@@ -180,6 +194,9 @@ void ThirdPersonCharacter::climbStep(const Vec3& direction, float pace) {
     if (!top || top->normal.y < walkableNormalY()) return;
     const float rise = top->point.y - base.y;
     if (rise <= 0.005f || rise > stepHeight) return;
+    // Not before this step brings the rim of the capsule over the edge: lifted earlier, the
+    // body would hang in front of the edge with nothing under it.
+    if (face->distance > kRim * r + pace * Time::fixedDeltaTime()) return;
     // Only a low edge: nothing in the way just above the step's height, and room for the
     // capsule on top.
     if (castPast(world(), body_, base + kWorldUp * (rise + kSkin), direction, reach, groundLayers)) return;
@@ -187,6 +204,10 @@ void ThirdPersonCharacter::climbStep(const Vec3& direction, float pace) {
                  groundLayers))
         return;
     transform().setPosition(transform().position() + kWorldUp * (rise + 0.002f));
+    if (Transform* f = figure.get()) {
+        figureLag_ = std::min(figureLag_ + rise, stepHeight);
+        f->localPosition = figureRest_ - kWorldUp * figureLag_;
+    }
 }
 
 void ThirdPersonCharacter::turnToward(const Vec3& direction, float amount) {
@@ -222,7 +243,9 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
         jumpGrace_ = std::max(jumpGrace_ - dt, 0.0f);
         grounded_ = false;
     } else {
-        ground = probeGround();
+        Vec3 ahead = moveSpeed_ > 1e-4f ? direction : flat(transform().forward());
+        ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : kForward;
+        ground = probeGround(ahead);
         grounded_ = ground.hit && ground.gap <= groundCheckDistance && ground.normal.y >= walkableNormalY();
     }
     if (grounded_) jumpedThisContact_ = false;

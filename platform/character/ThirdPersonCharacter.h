@@ -10,8 +10,8 @@
 //                              at runSpeed; crouched, the pace is scaled by crouchSpeedFactor.
 //
 // Each step, in order:
-//   1. Ground check: rays down from the capsule's lower sphere (its axis and four points around
-//      it) on `groundLayers`, ignoring the character's own body. The character is grounded
+//   1. Ground check: rays down from the capsule's lower sphere (its axis and four points near
+//      its rim, turned to the move) on `groundLayers`, ignoring the character's own body. The character is grounded
 //      when the ground is within groundCheckDistance of its feet and no steeper than
 //      slopeLimit. A jump takes it off the ground for a moment (the rays would still see it).
 //   2. Crouch and jump. Crouching lowers the capsule (feet kept in place); it starts only on
@@ -26,7 +26,7 @@
 //      that runs into anything steeper than slopeLimit within reach of this step, so the character slides along
 //      walls and parked cars instead of pushing them, and cannot pass through thin ones.
 //   5. Steps: an edge ahead no higher than stepHeight with a walkable top and room above it
-//      (a kerb) lifts the character onto it.
+//      (a kerb) lifts the character onto it (its visible figure follows smoothly).
 //   6. Turning toward the move direction, faster when moving than standing.
 //   7. The animator's parameters (below), then updateAnimator's hook for subclasses.
 // Animator parameters written (a controller lacking one says so once): "Forward" (pace
@@ -64,6 +64,10 @@ public:
     float groundDrag = 12.0f;         // body drag on the ground
     float airDrag = 0.0f;             // body drag in the air
     Ref<Animator> animator;           // empty: the Animator on this object
+    // The visible figure (a child): climbing a step lifts the body at once, the figure follows
+    // at stepEaseSpeed m/s so the eye sees a step, not a jump. Empty: nothing is eased.
+    Ref<Transform> figure;
+    float stepEaseSpeed = 1.5f;
 
     void Move(Vec3 move, bool crouch, bool jump);
 
@@ -82,6 +86,7 @@ public:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
+    void update() override;
 
 protected:
     // Called at the end of every Move, after the animator's parameters are written: the
@@ -101,7 +106,7 @@ private:
     float walkableNormalY() const;
     float capsuleRadius() const;
     float capsuleHeight() const;
-    Ground probeGround() const;
+    Ground probeGround(const Vec3& ahead) const;
     bool roomToStand() const;
     void setCrouched(bool on);
     Vec3 slideAlongWalls(Vec3 velocity) const;
@@ -121,11 +126,13 @@ private:
     float forwardAmount_ = 0.0f;
     float turnAmount_ = 0.0f;
     int jumpCount_ = 0;
+    Vec3 figureRest_{0.0f};  // the figure's local position as the scene placed it
+    float figureLag_ = 0.0f; // how far the figure still hangs below it
 };
 REFLECT(ThirdPersonCharacter, FIELD(walkSpeed), FIELD(runSpeed), FIELD(crouchSpeedFactor), FIELD(movingTurnSpeed),
         FIELD(stationaryTurnSpeed), FIELD(jumpPower), FIELD(airControl), FIELD(groundCheckDistance),
         FIELD(groundLayers), FIELD(slopeLimit), FIELD(stepHeight), FIELD(crouchHeightFactor), FIELD(groundDrag),
-        FIELD(airDrag), FIELD(animator), READONLY(isGrounded, isGrounded), READONLY(isCrouching, isCrouching),
+        FIELD(airDrag), FIELD(animator), FIELD(figure), FIELD(stepEaseSpeed), READONLY(isGrounded, isGrounded), READONLY(isCrouching, isCrouching),
         READONLY(moveSpeed, moveSpeed), READONLY(jumpCount, jumpCount))
 
 }  // namespace engine

@@ -68,6 +68,7 @@ player = {
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "centre": [0, 0.9, 0], "friction": 0},
         {"type": "AudioSource", "volume": 0.6},
         {"type": "WalkingCharacter", "m_StepInterval": 0.35, "footsSoundActive": True,
+         "figure": "Player/Figure",
          "m_FootstepSounds": ["footstep-1", "footstep-2", "footstep-3", "footstep-4"]},
         {"type": "WalkingInput"},
     ] + animated(),

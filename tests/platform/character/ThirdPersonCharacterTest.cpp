@@ -171,6 +171,35 @@ TEST_F(CharacterTest, ClimbsKerbsButNotLedges) {
     }
 }
 
+TEST_F(CharacterTest, TheVisibleFigureFollowsAKerbStepSmoothly) {
+    box("Kerb", {0, 0.15f / 2, 12.0f}, {10, 0.15f, 20});
+    figure();
+    GameObject& look = character->gameObject().createChild("Figure");
+    character->figure = refTo(&look.transform());
+    seconds(0.5f);
+    walker->move = {0, 0, 0.5f};
+    float bodyBefore = position().y;
+    float figureBefore = look.transform().position().y;
+    bool stepped = false;
+    for (int i = 0; i < 150 && !stepped; ++i) {
+        steps(1);
+        if (position().y - bodyBefore > 0.1f) {
+            stepped = true;
+            // The body is up; the figure has barely moved.
+            EXPECT_LT(look.transform().position().y - figureBefore, 0.05f);
+        }
+        bodyBefore = position().y;
+        figureBefore = look.transform().position().y;
+    }
+    ASSERT_TRUE(stepped);
+    // Then it rises at the ease speed (1.5 m/s: 0.15 m in 0.1 s) and settles on the body.
+    seconds(0.05f);
+    EXPECT_GT(look.transform().position().y, figureBefore + 0.03f);
+    EXPECT_LT(look.transform().position().y, position().y - 0.02f);
+    seconds(0.2f);
+    EXPECT_NEAR(look.transform().position().y, position().y, 1e-5f);
+}
+
 TEST_F(CharacterTest, StaysOnTheGroundWalkingUpAndDownASlopeAndDoesNotSlideStanding) {
     for (float degrees : {10.0f, 20.0f, 30.0f}) {
         SCOPED_TRACE(degrees);

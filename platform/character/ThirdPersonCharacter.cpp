@@ -81,6 +81,10 @@ void ThirdPersonCharacter::onDisable() {
     if (body_) body_->useGravity = true;
     if (Transform* f = figure.get(); f && figureLag_ > 0.0f) f->localPosition = figureRest_;
     figureLag_ = 0.0f;
+    // The figure is handed over standing still on the ground (a boarding sequence plays its
+    // own states on the same animator).
+    forwardAmount_ = turnAmount_ = moveSpeed_ = 0.0f;
+    if (body_) writeAnimator();
     grounded_ = false;
 }
 
@@ -330,8 +334,8 @@ void ThirdPersonCharacter::writeAnimator() {
     a->setFloat("Forward", forwardAmount_);
     a->setFloat("Turn", turnAmount_);
     a->setBool("Crouch", crouching_);
-    a->setBool("OnGround", grounded_);
-    a->setFloat("Jump", grounded_ ? 0.0f : body_->velocity().y);
+    a->setBool("OnGround", grounded_ || !isActiveAndEnabled());
+    a->setFloat("Jump", grounded_ || !isActiveAndEnabled() ? 0.0f : body_->velocity().y);
 }
 
 void ThirdPersonCharacter::updateAnimator(const Vec3& /*move*/) {}

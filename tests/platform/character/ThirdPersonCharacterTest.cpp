@@ -405,6 +405,14 @@ TEST_F(CharacterTest, DrivesTheAnimatorParameters) {
     steps(3);
     EXPECT_EQ(animator->getBool("OnGround"), false);
     EXPECT_GT(*animator->getFloat("Jump"), 0.0f);
+    // Switched off mid-jump (boarding a vehicle), the figure is handed over standing.
+    walker->move = {0, 0, 1};
+    steps(1);
+    character->setEnabled(false);
+    EXPECT_EQ(animator->getBool("OnGround"), true);
+    EXPECT_EQ(animator->getFloat("Forward"), 0.0f);
+    EXPECT_EQ(animator->getFloat("Jump"), 0.0f);
+    EXPECT_EQ(animator->getBool("Crouch"), false);
 }
 
 TEST_F(CharacterTest, SwitchedOffCrouchedAndBackElsewhereItWalksOnStanding) {

@@ -441,6 +441,34 @@ TEST_F(CharacterTest, SwitchedOffCrouchedAndBackElsewhereItWalksOnStanding) {
     EXPECT_NEAR(position().x, 20.0f, 0.01f);
 }
 
+TEST_F(CharacterTest, WithoutItsBodyOrCapsuleItSaysSoOnceAndStaysStill) {
+    struct Case {
+        const char* name;  // also the object's: each is warned about once
+        bool body, capsule;
+    };
+    const Case cases[] = {{"NoBody", false, true}, {"NoCapsule", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        GameObject& o = world->createObject(c.name);
+        o.transform().localPosition = {0, 1, 0};
+        if (c.body) o.addComponent<Rigidbody>()->useGravity = false;
+        if (c.capsule) o.addComponent<CapsuleCollider>();
+        auto* broken = o.addComponent<ThirdPersonCharacter>();
+        for (int i = 0; i < 50; ++i) {
+            broken->Move({0, 0, 1}, true, true);
+            steps(1);
+        }
+        EXPECT_NEAR(o.transform().position().z, 0.0f, 1e-4f);
+        EXPECT_FALSE(broken->isCrouching());
+        int warnings = 0;
+        for (const auto& l : log::captured())
+            if (l.text.find("needs a Rigidbody and a CapsuleCollider") != std::string::npos) ++warnings;
+        EXPECT_EQ(warnings, 1);
+        TearDown();
+    }
+}
+
 TEST_F(CharacterTest, AKinematicBodyIsLeftWhereItIs) {
     // While the player sits in a vehicle its body is kinematic: a Move changes nothing.
     figure({0, 0, 0});

@@ -3,7 +3,7 @@
 
 The player stands at the origin facing +z. Straight ahead: a raised sidewalk behind a 0.15 m
 kerb, then open ground up to a wall. To the left a ramp, to the right a parked car body and a
-low roof to crouch under. Trigger volumes with probes log what the player reaches, for the
+low roof to crouch under. The on-screen stick and jump button serve touch mode. Trigger volumes with probes log what the player reaches, for the
 scripts in tests/program. Run after changing the layout: python3 tools/scenes/make_walklab.py
 """
 import json
@@ -11,6 +11,7 @@ import math
 import pathlib
 
 from figure import animated, figure
+from scenedata import call
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -75,6 +76,30 @@ player = {
     "children": [figure(shirt="PlayerSuit")],
 }
 
+def touch_controls():
+    """The on-screen stick (bottom left) and jump button (bottom right) of touch mode. At
+    1280x720 the stick covers x 40..240, y 480..680 (centre 140, 580), the button x 1100..1240,
+    y 540..680. In simple mode the walking controls do not read them."""
+    corner = lambda ax, x, size: {"type": "RectLayout", "anchorMin": [ax, 1], "anchorMax": [ax, 1], "pivot": [ax, 1],
+                                  "anchoredPosition": [x, -40], "sizeDelta": [size, size]}
+    return {"name": "TouchControls",
+            "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}],
+            "children": [
+                {"name": "Stick",
+                 "components": [corner(0, 40, 200), {"type": "Image", "sprite": "circle", "color": [1, 1, 1, 0.35]},
+                                {"type": "Joystick", "knob": "TouchControls/Stick/Knob"}],
+                 "children": [{"name": "Knob", "components": [
+                     {"type": "RectLayout", "sizeDelta": [80, 80]},
+                     {"type": "Image", "sprite": "circle", "color": [1, 1, 1, 0.8], "raycastTarget": False}]}]},
+                {"name": "Jump",
+                 "components": [corner(1, -40, 140), {"type": "Image", "sprite": "circle", "color": "#3090E0"},
+                                {"type": "Button", "onClick": [call("Controls", "ControlHub.Jumping")]}],
+                 "children": [{"name": "Label", "components": [
+                     {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                     {"type": "Text", "text": "JUMP", "fontSize": 28, "raycastTarget": False}]}]},
+            ]}
+
+
 sw_from, sw_to = SIDEWALK
 scene = {
     "scene": "WalkLab",
@@ -98,6 +123,7 @@ scene = {
             zone("past wall", [0, 1.0, WALL_Z + 3.0], [20, 2, 3]),
         ]},
         player,
+        touch_controls(),
     ],
 }
 

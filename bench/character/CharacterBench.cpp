@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     const auto t0 = BenchClock::now();
     for (int i = 0; i < steps; ++i) world->frame(Clock::kFixedStep);
     const double total = std::chrono::duration<double>(BenchClock::now() - t0).count();
-    std::printf("walking figure among 2000 boxes: %.1f us per Move, %.1f us per frame with one physics step (%ld moves)\n",
-                1e6 * runner->moveSeconds / double(runner->moves), 1e6 * total / steps, runner->moves);
+    std::printf(
+        "walking figure among 2000 boxes: %.1f us per Move, %.1f us per frame with one physics step (%ld moves)\n",
+        1e6 * runner->moveSeconds / double(runner->moves), 1e6 * total / steps, runner->moves);
     return 0;
 }

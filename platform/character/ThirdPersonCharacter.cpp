@@ -44,12 +44,14 @@ void ThirdPersonCharacter::awake() {
     capsule_ = getComponent<CapsuleCollider>();
     if (!body_ || !capsule_) {
         log::warnOnce("character.parts." + gameObject().path(),
-                      "ThirdPersonCharacter on " + gameObject().path() + " needs a Rigidbody and a CapsuleCollider; it stays still");
+                      "ThirdPersonCharacter on " + gameObject().path() +
+                          " needs a Rigidbody and a CapsuleCollider; it stays still");
         return;
     }
     if (capsule_->direction != 1)
         log::warnOnce("character.capsule." + gameObject().path(),
-                      "ThirdPersonCharacter on " + gameObject().path() + ": its CapsuleCollider should stand upright (direction 1)");
+                      "ThirdPersonCharacter on " + gameObject().path() +
+                          ": its CapsuleCollider should stand upright (direction 1)");
     standHeight_ = capsule_->height;
     standCentre_ = capsule_->centre;
     // The figure turns only as the character turns it; it never tips over.
@@ -255,8 +257,10 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     if (grounded_) jumpedThisContact_ = false;
 
     // 2. Crouch and jump.
-    if (crouch && grounded_ && !crouching_) setCrouched(true);
-    else if (!crouch && crouching_ && roomToStand()) setCrouched(false);
+    if (crouch && grounded_ && !crouching_)
+        setCrouched(true);
+    else if (!crouch && crouching_ && roomToStand())
+        setCrouched(false);
     bool takeoff = false;
     if (jump && grounded_ && !crouching_ && !jumpedThisContact_) {
         takeoff = true;
@@ -307,8 +311,10 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     if (grounded_ && pace > 0.0f) climbStep(direction, pace);
 
     // 6. Turning.
-    if (moveSpeed_ > 1e-4f) turnToward(direction, moveSpeed_);
-    else turnAmount_ = 0.0f;
+    if (moveSpeed_ > 1e-4f)
+        turnToward(direction, moveSpeed_);
+    else
+        turnAmount_ = 0.0f;
 
     // The body's settings for where it is. On the ground the velocity is set so that the
     // step's drag (which scales it by 1 - drag × step) leaves the wanted pace, except when
@@ -318,8 +324,10 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     body_->useGravity = !grounded_;
     const float keep = std::clamp(1.0f - body_->drag * dt, 0.05f, 1.0f);
     Vec3 set = velocity;
-    if (grounded_ && pace > 0.0f) set /= keep;
-    else if (grounded_) set.y /= keep;
+    if (grounded_ && pace > 0.0f)
+        set /= keep;
+    else if (grounded_)
+        set.y /= keep;
     body_->setVelocity(set);
 
     // 7. Animator.

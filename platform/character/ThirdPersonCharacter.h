@@ -11,9 +11,10 @@
 //
 // Each step, in order:
 //   1. Ground check: rays down from the capsule's lower sphere (its axis and four points near
-//      its rim, turned to the move) on `groundLayers`, ignoring the character's own body. The character is grounded
-//      when the ground is within groundCheckDistance of its feet and no steeper than
-//      slopeLimit. A jump takes it off the ground for a moment (the rays would still see it).
+//      its rim, turned to the move) on `groundLayers`, ignoring the character's own body. It
+//      is grounded when the ground is within groundCheckDistance of its feet and no steeper
+//      than slopeLimit. A jump takes it off the ground for a moment (the rays would still see
+//      it).
 //   2. Crouch and jump. Crouching lowers the capsule (feet kept in place); it starts only on
 //      the ground and ends only where the standing capsule fits under whatever is above. A
 //      jump leaves the ground once per contact with it, never while crouched.
@@ -23,8 +24,9 @@
 //      nothing asked the ground drag brings it to rest. In the air gravity acts and the pace
 //      is steered toward the wanted one by airControl per second.
 //   4. Walls: rays ahead at knee, waist and chest height take away the part of the velocity
-//      that runs into anything steeper than slopeLimit within reach of this step, so the character slides along
-//      walls and parked cars instead of pushing them, and cannot pass through thin ones.
+//      that runs into anything steeper than slopeLimit within reach of this step, so the
+//      character slides along walls and parked cars instead of pushing them, and cannot pass
+//      through thin ones at any pace. Moving bodies (traffic) push the capsule as physics does.
 //   5. Steps: an edge ahead no higher than stepHeight with a walkable top and room above it
 //      (a kerb) lifts the character onto it (its visible figure follows smoothly).
 //   6. Turning toward the move direction, faster when moving than standing.
@@ -46,24 +48,23 @@ namespace engine {
 class Rigidbody;
 class CapsuleCollider;
 
-
 class ThirdPersonCharacter : public Component {
 public:
-    float walkSpeed = 1.6f;           // m/s at half a move
-    float runSpeed = 4.5f;            // m/s at a full move
-    float crouchSpeedFactor = 0.5f;   // pace while crouched
-    float movingTurnSpeed = 540.0f;   // degrees per second while moving
+    float walkSpeed = 1.6f;          // m/s at half a move
+    float runSpeed = 4.5f;           // m/s at a full move
+    float crouchSpeedFactor = 0.5f;  // pace while crouched
+    float movingTurnSpeed = 540.0f;  // degrees per second while moving
     float stationaryTurnSpeed = 270.0f;
-    float jumpPower = 4.0f;           // upward speed of a jump, m/s
-    float airControl = 2.0f;          // how quickly the pace follows the move in the air, per second
-    float groundCheckDistance = 0.2f; // below the feet
-    LayerMask groundLayers;           // what the feet stand on (and what stops them)
-    float slopeLimit = 50.0f;         // steepest walkable ground, degrees
-    float stepHeight = 0.3f;          // highest edge climbed without a jump (kerbs are 0.15)
-    float crouchHeightFactor = 0.5f;  // crouched capsule height over standing height
-    float groundDrag = 12.0f;         // body drag on the ground
-    float airDrag = 0.0f;             // body drag in the air
-    Ref<Animator> animator;           // empty: the Animator on this object
+    float jumpPower = 4.0f;            // upward speed of a jump, m/s
+    float airControl = 2.0f;           // how quickly the pace follows the move in the air, per second
+    float groundCheckDistance = 0.2f;  // below the feet
+    LayerMask groundLayers;            // what the feet stand on (and what stops them)
+    float slopeLimit = 50.0f;          // steepest walkable ground, degrees
+    float stepHeight = 0.3f;           // highest edge climbed without a jump (kerbs are 0.15)
+    float crouchHeightFactor = 0.5f;   // crouched capsule height over standing height
+    float groundDrag = 12.0f;          // body drag on the ground
+    float airDrag = 0.0f;              // body drag in the air
+    Ref<Animator> animator;            // empty: the Animator on this object
     // The visible figure (a child): climbing a step lifts the body at once, the figure follows
     // at stepEaseSpeed m/s so the eye sees a step, not a jump. Empty: nothing is eased.
     Ref<Transform> figure;
@@ -126,13 +127,13 @@ private:
     float forwardAmount_ = 0.0f;
     float turnAmount_ = 0.0f;
     int jumpCount_ = 0;
-    Vec3 figureRest_{0.0f};  // the figure's local position as the scene placed it
-    float figureLag_ = 0.0f; // how far the figure still hangs below it
+    Vec3 figureRest_{0.0f};   // the figure's local position as the scene placed it
+    float figureLag_ = 0.0f;  // how far the figure still hangs below it
 };
 REFLECT(ThirdPersonCharacter, FIELD(walkSpeed), FIELD(runSpeed), FIELD(crouchSpeedFactor), FIELD(movingTurnSpeed),
         FIELD(stationaryTurnSpeed), FIELD(jumpPower), FIELD(airControl), FIELD(groundCheckDistance),
         FIELD(groundLayers), FIELD(slopeLimit), FIELD(stepHeight), FIELD(crouchHeightFactor), FIELD(groundDrag),
-        FIELD(airDrag), FIELD(animator), FIELD(figure), FIELD(stepEaseSpeed), READONLY(isGrounded, isGrounded), READONLY(isCrouching, isCrouching),
-        READONLY(moveSpeed, moveSpeed), READONLY(jumpCount, jumpCount))
+        FIELD(airDrag), FIELD(animator), FIELD(figure), FIELD(stepEaseSpeed), READONLY(isGrounded, isGrounded),
+        READONLY(isCrouching, isCrouching), READONLY(moveSpeed, moveSpeed), READONLY(jumpCount, jumpCount))
 
 }  // namespace engine

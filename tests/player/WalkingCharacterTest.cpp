@@ -15,8 +15,8 @@ TEST_F(WalkingTest, AStandingCharacterNeverAdvancesItsStepCycle) {
         std::vector<Key> keys;
     };
     // A wall right in front of the player: full input into it moves nothing.
-    const Case cases[] = {{"no input", {}}, {"running into the wall", {Key::W}},
-                          {"walking into the wall", {Key::W, Key::LeftShift}}};
+    const Case cases[] = {
+        {"no input", {}}, {"running into the wall", {Key::W}}, {"walking into the wall", {Key::W, Key::LeftShift}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();

@@ -21,8 +21,8 @@ TEST_F(WalkingTest, TurnsKeysOrTheStickIntoACameraRelativeMove) {
     const Case cases[] = {
         {"W, camera behind", ControlMode::simple, {Key::W}, 0, 0, true, 20, 0, {0, 0, 1}},
         {"arrow up is W", ControlMode::simple, {Key::Up}, 0, 0, true, 20, 0, {0, 0, 1}},
-        {"D with the camera looking along +x goes to its right", ControlMode::simple, {Key::D}, 0, 0, true, 0, 90, {0, 0, -1}},
-        {"W, camera looking back and steeply down: flattened", ControlMode::simple, {Key::W}, 0, 0, true, 60, 180, {0, 0, -1}},
+        {"D, camera along +x: its right", ControlMode::simple, {Key::D}, 0, 0, true, 0, 90, {0, 0, -1}},
+        {"W, camera back, steeply down", ControlMode::simple, {Key::W}, 0, 0, true, 60, 180, {0, 0, -1}},
         {"W and A together", ControlMode::simple, {Key::W, Key::A}, 0, 0, true, 10, 0, {-1, 0, 1}},
         {"Shift halves the keys", ControlMode::simple, {Key::W, Key::LeftShift}, 0, 0, true, 20, 0, {0, 0, 0.5f}},
         {"the stick does not walk by keyboard", ControlMode::simple, {}, 1, 1, true, 20, 0, {0, 0, 0}},
@@ -31,8 +31,8 @@ TEST_F(WalkingTest, TurnsKeysOrTheStickIntoACameraRelativeMove) {
         {"stick diagonal, camera turned 45", ControlMode::touch, {}, 1, 1, true, 15, 45, {2 * d, 0, 0}},
         {"Shift halves the stick", ControlMode::touch, {Key::LeftShift}, 0.6f, 0.8f, true, 20, 0, {0.3f, 0, 0.4f}},
         {"keys do not walk on screen", ControlMode::touch, {Key::W}, 0, 0, true, 20, 0, {0, 0, 0}},
-        {"no camera: world axes by keys", ControlMode::simple, {Key::W, Key::D}, 0, 0, false, 0, 0, {1, 0, 1}},
-        {"no camera: world axes by stick, halved", ControlMode::touch, {Key::LeftShift}, -1, 0, false, 0, 0, {-0.5f, 0, 0}},
+        {"no camera: world axes", ControlMode::simple, {Key::W, Key::D}, 0, 0, false, 0, 0, {1, 0, 1}},
+        {"no camera: stick, halved", ControlMode::touch, {Key::LeftShift}, -1, 0, false, 0, 0, {-0.5f, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

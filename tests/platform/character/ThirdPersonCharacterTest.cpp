@@ -207,7 +207,8 @@ TEST_F(CharacterTest, StaysOnTheGroundWalkingUpAndDownASlopeAndDoesNotSlideStand
         // A 40 m ramp rising toward +z, its foot at z = 2.
         const float a = glm::radians(degrees);
         const float len = 40.0f, thick = 1.0f;
-        const Vec3 centre(0, std::sin(a) * len / 2 - std::cos(a) * thick / 2, 2 + std::cos(a) * len / 2 + std::sin(a) * thick / 2);
+        const Vec3 centre(0, std::sin(a) * len / 2 - std::cos(a) * thick / 2,
+                          2 + std::cos(a) * len / 2 + std::sin(a) * thick / 2);
         box("Ramp", centre, {6, thick, len}, {-degrees, 0, 0});
         figure();
         seconds(0.5f);
@@ -253,7 +254,8 @@ TEST_F(CharacterTest, WalksUpToTheSlopeLimitAndNoSteeper) {
         SetUp();
         const float a = glm::radians(c.degrees);
         const float len = 20.0f, thick = 1.0f;
-        const Vec3 centre(0, std::sin(a) * len / 2 - std::cos(a) * thick / 2, 2 + std::cos(a) * len / 2 + std::sin(a) * thick / 2);
+        const Vec3 centre(0, std::sin(a) * len / 2 - std::cos(a) * thick / 2,
+                          2 + std::cos(a) * len / 2 + std::sin(a) * thick / 2);
         box("Ramp", centre, {6, thick, len}, {-c.degrees, 0, 0});
         figure().slopeLimit = 50.0f;
         seconds(0.5f);

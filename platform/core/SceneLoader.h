@@ -35,6 +35,10 @@ class World;
 
 class SceneLoader {
 public:
+    // Templates made of templates multiply: a few kilobytes can describe billions of objects.
+    // One load builds at most this many (the generated city is some tens of thousands).
+    static constexpr size_t kMaxObjects = 200000;
+
     // `templates` maps template names to OBJECT descriptions.
     SceneLoader(World& world, std::string file, const nlohmann::json& templates);
 
@@ -47,6 +51,7 @@ public:
     void setResolveAgainstWorld(bool on) { resolveAgainstWorld_ = on; }
 
     const std::vector<std::string>& errors() const { return errors_; }
+    size_t objectsBuilt() const { return built_; }
     bool ok() const { return errors_.empty(); }
 
 private:
@@ -67,6 +72,8 @@ private:
     std::vector<std::string> templateStack_;
     std::vector<LoadContext::Pending> pendingRefs_;
     bool resolveAgainstWorld_ = false;
+    size_t built_ = 0;
+    bool tooMany_ = false;  // past kMaxObjects: reported once, nothing more is built
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "platform/kit/TrafficDirector.h"
 #include "platform/kit/TrafficSpawner.h"
 #include "platform/kit/WalkCamera.h"
+#include "platform/kit/WorldEdge.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ void registerKitTrafficTypes() {
     r.add<TrafficDirector>();
     r.add<WalkCamera>();
     r.add<ChaseCamera>();
+    r.add<WorldEdge>();
 }
 
 }  // namespace engine

@@ -199,6 +199,19 @@ void TrafficSpawner::recycleFar(const Vec3& eyePosition) {
     }
 }
 
+bool TrafficSpawner::takeBack(GameObject& vehicle) {
+    for (Slot& s : pool_) {
+        if (s.live() != &vehicle || s.released || !s.driver->isTraffic()) continue;
+        if (vehicle.activeSelf()) {
+            vehicle.setActive(false);
+            ++recycled_;
+        }
+        s.stillTime = 0.0f;
+        return true;
+    }
+    return false;
+}
+
 void TrafficSpawner::update() {
     Transform* e = eye();
     if (!e) return;

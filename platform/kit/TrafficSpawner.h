@@ -59,6 +59,10 @@ public:
     int spawnCount() const { return spawned_; }
     int recycleCount() const { return recycled_; }
 
+    // Takes a vehicle of the pool off the road at once (one that left the world, say); false
+    // for a vehicle that is not this spawner's traffic.
+    bool takeBack(GameObject& vehicle);
+
     // Whether a world point is where the player could see a vehicle appear or vanish.
     bool inView(const Vec3& point) const;
 

@@ -54,9 +54,12 @@ struct PlacedParse : nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
     bool end_object() { --depth; return Base::end_object(); }
     bool end_array() { --depth; return Base::end_array(); }
     template <class Exception>
-    bool parse_error(std::size_t position, const std::string& /*token*/, const Exception& ex) {
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
         if (message.empty()) {
             byte = position;
+            // A number out of range is reported once read whole: point at its first digit.
+            if constexpr (std::is_same_v<Exception, nlohmann::json::out_of_range>)
+                if (token.size() < position) byte = position - token.size() + 1;
             message = ex.what();
             if (auto colon = message.rfind(": "); colon != std::string::npos) message = message.substr(colon + 2);
             if (auto bracket = message.find("] "); message.rfind("[json.exception", 0) == 0 && bracket != std::string::npos)

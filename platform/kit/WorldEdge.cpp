@@ -82,17 +82,20 @@ void WorldEdge::takeBack(GameObject& fallen) {
     }
     const VehicleDrive* drive = fallen.getComponent<VehicleDrive>();
     const bool players = (drive && drive->status() == VehicleStatus::Player) || fallen.tag == "Player";
-    if (players && putOnRoad(fallen)) {
-        ++putBack_;
-        log::info("WorldEdge: " + what + " fell below y " + formatFloat(killHeight) + "; put back on the road");
-        return;
+    if (players) {
+        if (PathNode* node = putOnRoad(fallen)) {
+            ++putBack_;
+            log::info("WorldEdge: " + what + " fell below y " + formatFloat(killHeight) + "; put back on the road at " +
+                      node->gameObject().path());
+            return;
+        }
     }
     fallen.setActive(false);
     ++hidden_;
     log::info("WorldEdge: " + what + " fell below y " + formatFloat(killHeight) + "; hidden");
 }
 
-bool WorldEdge::putOnRoad(GameObject& object) {
+PathNode* WorldEdge::putOnRoad(GameObject& object) {
     const Vec3 from = object.transform().position();
     PathNode* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
@@ -121,7 +124,7 @@ bool WorldEdge::putOnRoad(GameObject& object) {
     }
     if (!best) {
         log::warn("WorldEdge " + gameObject().path() + ": no road node to put " + object.path() + " back on");
-        return false;
+        return nullptr;
     }
     const Vec3 at = best->transform().position();
     Vec3 heading(0.0f);
@@ -137,7 +140,7 @@ bool WorldEdge::putOnRoad(GameObject& object) {
         rb->setVelocity(Vec3(0.0f));
         rb->setAngularVelocity(Vec3(0.0f));
     }
-    return true;
+    return best;
 }
 
 }  // namespace engine

@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class PathNode;
+
 class WorldEdge : public Component {
     REFLECTED(WorldEdge);
 
@@ -39,7 +41,8 @@ public:
 
 private:
     void takeBack(GameObject& fallen);
-    bool putOnRoad(GameObject& object);
+    // The node it was put on; nullptr when there is none.
+    PathNode* putOnRoad(GameObject& object);
     void buildWalls();
 
     int putBack_ = 0;

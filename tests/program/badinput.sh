@@ -28,6 +28,7 @@ scene() { printf '%s\n' "$2" > "$content/scenes/$1.json"; }
 scene Huge '{"objects": [{"name": "A",
   "position": [1e400, 0, 0]}]}'
 scene Tiny '{"objects": [{"name": "A", "layer": -1e999}]}'
+scene FloatRange '{"objects": [{"name": "A", "children": [{"name": "B", "position": [0, -1e39, 0]}]}]}'
 printf '{"templates": {"Crate": {"name": "Crate",\n "scale": [1, 1e400, 1]}}}\n' > "$content/templates/crates.json"
 scene Includes '{"include": ["templates/crates.json"], "objects": [{"template": "Crate"}]}'
 scene Deep "{\"objects\": $(printf '[%.0s' $(seq 300))$(printf ']%.0s' $(seq 300))}"
@@ -48,6 +49,7 @@ while IFS='|' read -r name pattern; do
 done <<TABLE
 Huge|Huge.json:2:16: syntax error: number overflow parsing '1e400'
 Tiny|Tiny.json:1:37: syntax error: number overflow parsing '-1e999'
+FloatRange|FloatRange.json: A/B: position: number out of range
 Includes|templates/crates.json:2:15: syntax error: number overflow parsing '1e400'
 Deep|Deep.json:1:268: syntax error: nested deeper than 256 levels
 FanOut|FanOut.json: N/N/.*: the scene expands to more than 200000 objects .*the limit was reached in template 'T

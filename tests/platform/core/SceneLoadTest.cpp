@@ -158,6 +158,8 @@ TEST_F(SceneLimits, NumbersOutOfRangeAndTooDeepNestingAreErrorsAtTheirPlace) {
         {"{\"objects\": [\n  {\"name\": \"A\", \"position\": [1e400, 0, 0]}]}", "Broken.json:2:30: syntax error: number overflow"},
         {"{\"objects\": [{\"name\": \"A\", \"layer\": -1e999}]}", "Broken.json:1:37: syntax error: number overflow"},
         {"{\"include\": [\"huge.json\"], \"objects\": []}", "huge.json:2:18: syntax error: number overflow parsing '1e400'"},
+        // A double, but not a float: it would load as infinity.
+        {"{\"objects\": [{\"name\": \"A\", \"scale\": [1, 1e39, 1]}]}", "Broken.json: A: scale: number out of range"},
         {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"list\": " + deep + "}]}]}",
          "Broken.json:1:323: syntax error: nested deeper than 256 levels"},
     };

@@ -65,6 +65,11 @@ expect 2 "build.json:2:12: syntax error: number overflow" -- --headless --conten
 mkdir -p "$work/scripts.d"
 expect 2 "scripts.d: cannot read the script: it is a directory" -- --headless --scene Sandbox --script "$work/scripts.d"
 expect 2 "cannot read the script" -- --headless --scene Sandbox --script "$work/none.script"
+# A picture asked for and not written is not a normal end (rendered offscreen).
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
+expect 2 "screenshot: cannot write $work/none/last.png" -- --headless --scene Sandbox --quit-after 0.1 --screenshot "$work/none/last.png"
+expect 2 "screenshot: cannot write $work/scripts.d" -- --headless --scene Sandbox --quit-after 0.1 --screenshot "$work/scripts.d"
+unset SDL_VIDEODRIVER ALSOFT_DRIVERS
 
 # ---- script lines: exit 2 at the check, FILE:LINE, before anything runs ----
 # Each line is followed by a failing expectation: a line that slipped through would end the

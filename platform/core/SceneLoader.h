@@ -17,6 +17,7 @@
 // template copy ("./Body/Door", "." for its root), or null. A reference to a component names
 // the object that carries it.
 // Every error names the file, the object path and the field; nothing half-built survives.
+// Hierarchies deeper than 64 levels and loads of more than kMaxObjects objects are refused.
 #pragma once
 
 #include <memory>

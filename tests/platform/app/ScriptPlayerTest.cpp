@@ -83,7 +83,7 @@ TEST_F(ScriptCheck, NumbersAreReadWholeAndInRange) {
 }
 
 TEST_F(ScriptCheck, ANulByteInALineIsABadLine) {
-    for (const std::string line : {std::string("expect-log \"a\0b\"", 16), std::string("key tap \0a", 10),
+    for (const std::string& line : {std::string("expect-log \"a\0b\"", 16), std::string("key tap \0a", 10),
                                    std::string("scene Sand\0box", 14)}) {
         const std::string error = check(line);
         EXPECT_EQ(error.rfind("test.script:2: a NUL byte in the line", 0), 0u) << error;

@@ -81,7 +81,14 @@ void TrafficSpawner::fillPool() {
         if (poolSize > 0) log::warn("TrafficSpawner " + gameObject().path() + ": no vehicle template");
         return;
     }
-    for (int i = 0; i < poolSize; ++i) {
+    int size = poolSize;
+    if (size > kMaxPoolSize) {
+        log::error("TrafficSpawner " + gameObject().path() + ": poolSize " + std::to_string(poolSize) +
+                   " is beyond the limit of " + std::to_string(kMaxPoolSize) + "; the pool has " +
+                   std::to_string(kMaxPoolSize));
+        size = kMaxPoolSize;
+    }
+    for (int i = 0; i < size; ++i) {
         GameObject* original = templates[static_cast<size_t>(i) % templates.size()];
         GameObject* copy = world().instantiate(*original, original->transform().position(), original->transform().rotation());
         if (!copy) continue;

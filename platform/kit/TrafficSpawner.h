@@ -38,6 +38,10 @@ class TrafficSpawner : public Component {
     REFLECTED(TrafficSpawner);
 
 public:
+    // A larger pool is taken as a broken scene (a mistyped 4000000000 would copy cars until
+    // memory runs out): the pool is cut to this size with an error.
+    static constexpr int kMaxPoolSize = 10000;
+
     std::vector<Ref<GameObject>> vehicleTemplates;  // copied round-robin to fill the pool
     int poolSize = 20;
     Ref<GameObject> roads;         // path nodes are collected below it; empty = the whole scene

@@ -215,13 +215,21 @@ bool ScriptPlayer::loadFile(const std::string& file, std::string& error) {
         error = file + ": cannot read the script";
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    // Read in pieces up to a limit: a device or pipe given as a script (/dev/zero) never ends.
+    std::string text;
+    char piece[65536];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) {
+            error = file + ": cannot read the script: larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+            return false;
+        }
+    }
     if (in.bad()) {
         error = file + ": cannot read the script";
         return false;
     }
-    return loadText(file, buffer.str(), error);
+    return loadText(file, text, error);
 }
 
 bool ScriptPlayer::loadText(const std::string& name, const std::string& text, std::string& error) {

@@ -43,6 +43,8 @@ public:
     enum class Status { Running, Finished, Failed, Quit };
     // A longer wait is taken as a mistake (it would hold a headless run for months).
     static constexpr double kMaxWaitSeconds = 1e7;
+    // A longer file is not a script (a device such as /dev/zero would be read for ever).
+    static constexpr size_t kMaxScriptBytes = size_t(64) << 20;
 
     // Splits a line into words; false with a reason for an unterminated quote.
     static bool tokenize(const std::string& text, std::vector<std::string>& words, std::string& error);

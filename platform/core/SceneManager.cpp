@@ -16,6 +16,8 @@ namespace {
 constexpr size_t kMaxSceneName = 200;
 // Deeper JSON is taken as a broken file: copying and freeing a document recurse into it.
 constexpr int kMaxJsonDepth = 256;
+// Content files are read whole; the generated city is under 1 MB.
+constexpr size_t kMaxFileBytes = size_t(64) << 20;
 
 // Scene and include names come from data and the command line: keep them inside content/.
 bool isSafeRelative(const std::string& name) {
@@ -101,13 +103,22 @@ std::optional<std::string> readText(const std::filesystem::path& path, std::vect
         errors.push_back(path.string() + ": cannot read the file");
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    // Read in pieces up to a limit: a device or pipe in place of a file never ends.
+    std::string text;
+    char piece[65536];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxFileBytes) {
+            errors.push_back(path.string() + ": larger than " + std::to_string(kMaxFileBytes >> 20) +
+                             " MB, not a content file");
+            return std::nullopt;
+        }
+    }
     if (in.bad()) {
         errors.push_back(path.string() + ": cannot read the file");
         return std::nullopt;
     }
-    return buffer.str();
+    return text;
 }
 
 std::optional<nlohmann::json> parseFile(const std::filesystem::path& path, std::vector<std::string>& errors) {

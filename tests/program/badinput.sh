@@ -65,6 +65,10 @@ expect 2 "build.json:2:12: syntax error: number overflow" -- --headless --conten
 mkdir -p "$work/scripts.d"
 expect 2 "scripts.d: cannot read the script: it is a directory" -- --headless --scene Sandbox --script "$work/scripts.d"
 expect 2 "cannot read the script" -- --headless --scene Sandbox --script "$work/none.script"
+# A device that never ends, as a script and as a scene file.
+expect 2 "/dev/zero: cannot read the script: larger than 64 MB" -- --headless --scene Sandbox --script /dev/zero
+ln -s /dev/zero "$content/scenes/Endless.json"
+expect 2 "Endless.json: larger than 64 MB, not a content file" -- --headless --content "$content" --scene Endless
 # A picture asked for and not written is not a normal end (rendered offscreen).
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
 expect 2 "screenshot: cannot write $work/none/last.png" -- --headless --scene Sandbox --quit-after 0.1 --screenshot "$work/none/last.png"

@@ -167,6 +167,14 @@ TEST_F(SceneLimits, NumbersOutOfRangeAndTooDeepNestingAreErrorsAtTheirPlace) {
         const std::string error = failure(c.text);
         EXPECT_NE(error.find(c.expect), std::string::npos) << "got: " << error;
     }
+    // Loaded from game code over frames: the load ends failed and the scene stays.
+    writeFile("scenes/Broken.json", "{\"objects\": [{\"name\": \"A\", \"position\": [1e400, 0, 0]}]}");
+    auto async = world->scenes().loadSceneAsync("Broken");
+    frames(4);
+    EXPECT_TRUE(async->isDone());
+    EXPECT_TRUE(async->failed());
+    EXPECT_TRUE(logged("Broken.json:1:41: syntax error: number overflow parsing '1e400'"));
+    EXPECT_NE(world->find("Keep"), nullptr);
     writeFile("build.json", "{\"scenes\": [\"First\"],\n \"version\": 1e400}");
     std::string error;
     EXPECT_FALSE(world->scenes().setContentRoot(root, &error));

@@ -97,6 +97,8 @@ public:
     void removeRigidbody(Rigidbody& body);
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
+    // The enabled Rigidbody components, in the order they were enabled.
+    const std::vector<Rigidbody*>& rigidbodies() const { return bodies_; }
     // The collider may have stopped being quiet scenery (it now hangs on a body): follow it
     // every step again.
     void colliderBusy(Collider& collider);

@@ -9,26 +9,33 @@
 // run. Each N is measured twice: in parallel, the rays spread over worker threads (the game's
 // and the baseline's on the same number) and the game's physics looking at its colliders on
 // worker threads too; and serially, everything on the calling thread. Game and baseline take
-// turns in blocks of frames, so a busy machine weighs on both alike. Then a 10-minute game-time
-// soak with 200 cars reports how many moved in its last minute.
+// turns in blocks of frames, so a busy machine weighs on both alike. Each N is measured on the
+// machine as it is, then contended: as many busy threads of the bench's own as the process may
+// run on cores, spinning at normal priority, as the other work of a phone would (the ratio
+// there should be what it is without them). Then a 10-minute game-time soak with 200 cars
+// reports how many moved in its last minute.
 //
-// Usage: traffic_bench [frames per run] [soak minutes] [car counts, e.g. 200 or 50,1000]
+// Usage: traffic_bench [--idle|--contended] [frames per run] [soak minutes] [car counts, e.g. 200 or 50,1000]
+//   --idle / --contended measure only without / only with the busy threads.
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
-
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/Workers.h"
 #include "platform/core/World.h"
 #include "platform/kit/CarController.h"
 #include "platform/kit/Junction.h"
@@ -62,6 +69,34 @@ double peakMegabytes() {
 }
 
 Ref<Transform> ref(GameObject& o) { return refTo(&o.transform()); }
+
+// Busy threads on every core the process may run on, for as long as the object lives.
+class Contention {
+public:
+    Contention() {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                                      : static_cast<int>(std::thread::hardware_concurrency());
+        for (int i = 0; i < std::max(cores, 1); ++i)
+            threads_.emplace_back([this] {
+                unsigned long long x = 1;
+                while (!stop_.load(std::memory_order_relaxed))
+                    for (int k = 0; k < 4096; ++k) x = x * 6364136223846793005ull + 1442695040888963407ull;
+                sink_.fetch_add(x, std::memory_order_relaxed);
+            });
+    }
+    ~Contention() {
+        stop_ = true;
+        for (auto& t : threads_) t.join();
+    }
+    int threads() const { return static_cast<int>(threads_.size()); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<unsigned long long> sink_{0};
+    std::vector<std::thread> threads_;
+};
 
 GameObject& staticBox(World& world, GameObject& parent, const std::string& name, Vec3 at, Vec3 size, int layer = 0) {
     GameObject& o = parent.createChild(name);
@@ -293,12 +328,15 @@ void baselineFrames(City& city, int frames, int threads, double& accumulator, Fi
             accumulator -= physics::PhysicsWorld::kFixedStep;
         }
         const auto t1 = WallClock::now();
-        int hits = 0;
-#pragma omp parallel for schedule(static) reduction(+ : hits) num_threads(threads) if (threads > 1)
-        for (int r = 0; r < n; ++r) {
-            const Ray& ray = rays[static_cast<size_t>(r)];
-            hits += backend.raycast(ray.origin, ray.direction, ray.distance, ray.mask) ? 1 : 0;
-        }
+        std::atomic<int> hits{0};
+        workers::parallelFor(n, threads, [&](int begin, int end) {
+            int mine = 0;
+            for (int r = begin; r < end; ++r) {
+                const Ray& ray = rays[static_cast<size_t>(r)];
+                mine += backend.raycast(ray.origin, ray.direction, ray.distance, ray.mask) ? 1 : 0;
+            }
+            hits.fetch_add(mine, std::memory_order_relaxed);
+        });
         f.total += ms(WallClock::now() - t0);
         f.physics += ms(t1 - t0);
         f.rays += n;
@@ -306,12 +344,9 @@ void baselineFrames(City& city, int frames, int threads, double& accumulator, Fi
     f.frames += frames;
 }
 
-void run(int vehicles, int frames) {
-    City city = buildCity(vehicles);
+// One measurement of a settled city: parallel then serial, game and baseline in turns.
+void measure(City& city, int vehicles, int frames, int active, const Contention* busy) {
     World& world = *city.world;
-    // Fill the pool and let the traffic settle into driving before measuring.
-    for (int i = 0; i < 120; ++i) world.frame(kFrame);
-    const int active = city.spawner->activeCount();
     // The game's rays on worker threads and the baseline's on as many; then both on one thread.
     // Game and baseline take turns in short blocks, so a busy machine slows both alike (the
     // baseline's steps just carry the traffic on for a moment, under its last controls).
@@ -336,13 +371,28 @@ void run(int vehicles, int frames) {
                           threads, threads == 1 ? "" : "s", PhysicsSystem::of(world).syncThreads());
         else
             std::snprintf(mode, sizeof mode, "serial: everything on one thread");
-        std::printf("N=%4d (active %4d, %d nodes, %d boxes) %s:"
+        char load[64] = "";
+        if (busy) std::snprintf(load, sizeof load, " [contended: %d busy threads]", busy->threads());
+        std::printf("N=%4d (active %4d, %d nodes, %d boxes)%s %s:"
                     "  game: total %7.3f ms  physics %7.3f ms  AI %6.3f ms (ray batch %6.3f)  rays %6.0f"
                     "  | baseline: total %7.3f ms  physics %7.3f ms  rays %6.0f  | ratio %.2f  | per car %.2f us\n",
-                    vehicles, active, city.nodes, city.boxes, mode, game.total, game.physics, game.ai, game.batch,
+                    vehicles, active, city.nodes, city.boxes, load, mode, game.total, game.physics, game.ai, game.batch,
                     game.rays, base.total, base.physics, base.rays, game.total / base.total,
                     1000.0 * game.total / std::max(active, 1));
         std::fflush(stdout);
+    }
+}
+
+void run(int vehicles, int frames, bool idle, bool contended) {
+    City city = buildCity(vehicles);
+    World& world = *city.world;
+    // Fill the pool and let the traffic settle into driving before measuring.
+    for (int i = 0; i < 120; ++i) world.frame(kFrame);
+    const int active = city.spawner->activeCount();
+    if (idle) measure(city, vehicles, frames, active, nullptr);
+    if (contended) {
+        const Contention busy;
+        measure(city, vehicles, frames, active, &busy);
     }
     TrafficSensing::setParallel(true);
     PhysicsSystem::setParallel(true);
@@ -385,6 +435,24 @@ void soak(int vehicles, float minutes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool idle = true, contended = true;
+    std::vector<char*> args{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--idle") {
+            contended = false;
+        } else if (a == "--contended") {
+            idle = false;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    if (!idle && !contended) {
+        std::fprintf(stderr, "traffic_bench: --idle and --contended exclude each other\n");
+        return 2;
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
     const float minutes = argc > 2 ? static_cast<float>(std::atof(argv[2])) : 10.0f;
     log::setEchoToStdout(false);
@@ -407,7 +475,7 @@ int main(int argc, char** argv) {
             p = *end == ',' ? end + 1 : end;
         }
     }
-    for (int n : counts) run(n, frames);
+    for (int n : counts) run(n, frames, idle, contended);
     std::printf("peak memory: %.1f MB\n", peakMegabytes());
     if (minutes > 0.0f) soak(200, minutes);
     std::printf("peak memory: %.1f MB\n", peakMegabytes());

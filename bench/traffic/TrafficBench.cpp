@@ -32,6 +32,8 @@
 #include <thread>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -42,6 +44,7 @@
 #include "platform/kit/JunctionSignals.h"
 #include "platform/kit/PathNode.h"
 #include "platform/kit/TrafficSpawner.h"
+#include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/scene/BoxCollider.h"
 #include "platform/physics/scene/PhysicsSystem.h"
@@ -300,26 +303,34 @@ void gameFrames(City& city, int frames, Figures& f) {
 }
 
 // The same Bullet world stepped at the same rate, and the same six rays per car from where the
-// cars are, with none of the game's components running.
+// cars are, with none of the game's components running. The cars drive on in the Bullet world
+// under their last controls while nothing writes their poses back to the scene, so each frame's
+// rays start from the car's body where Bullet has it, as the game's start from where the car
+// is: rays left where the cars were a block ago would pass through emptier space, cheaper.
 void baselineFrames(City& city, int frames, int threads, double& accumulator, Figures& f) {
     World& world = *city.world;
     physics::PhysicsWorld& backend = PhysicsSystem::of(world).backend();
-    struct Ray {
-        Vec3 origin, direction;
-        float distance;
+    struct Caster {
+        const physics::Body* body;
+        glm::mat4 pointInBody;  // the ray point in the frame of the car's body
+        Quat pointRotation;
+        std::array<traffic::SensingRay, traffic::kSensingRayCount> rays;
         uint32_t mask;
     };
-    std::vector<Ray> rays;
+    std::vector<Caster> casters;
     for (AIVehicle* car : drivers(world)) {
         Transform* point = car->raycastPoint.get();
-        if (!point || !car->sensingReady()) continue;
-        for (int i = 0; i < traffic::kSensingRayCount; ++i) {
-            const auto r = traffic::sensingRay(i, car->rayCastLentgh, car->rayCastAngle, car->rayCastBackLentgh);
-            rays.push_back({point->transformPoint(r.origin), point->transformDirection(r.direction), r.maxDistance,
-                            car->layerMask.bits});
-        }
+        Rigidbody* rb = car->gameObject().getComponent<Rigidbody>();
+        if (!point || !car->sensingReady() || !rb || !rb->existingBody()) continue;
+        const Transform& root = car->transform();
+        Caster c{rb->existingBody(), root.worldToLocal() * point->localToWorld(),
+                 glm::inverse(root.rotation()) * point->rotation(), {}, car->layerMask.bits};
+        for (int i = 0; i < traffic::kSensingRayCount; ++i)
+            c.rays[static_cast<size_t>(i)] =
+                traffic::sensingRay(i, car->rayCastLentgh, car->rayCastAngle, car->rayCastBackLentgh);
+        casters.push_back(c);
     }
-    const int n = static_cast<int>(rays.size());
+    const int n = static_cast<int>(casters.size());
     for (int i = 0; i < frames; ++i) {
         const auto t0 = WallClock::now();
         accumulator += kFrame;
@@ -329,17 +340,30 @@ void baselineFrames(City& city, int frames, int threads, double& accumulator, Fi
         }
         const auto t1 = WallClock::now();
         std::atomic<int> hits{0};
+        std::atomic<int> cast{0};
         workers::parallelFor(n, threads, [&](int begin, int end) {
-            int mine = 0;
-            for (int r = begin; r < end; ++r) {
-                const Ray& ray = rays[static_cast<size_t>(r)];
-                mine += backend.raycast(ray.origin, ray.direction, ray.distance, ray.mask) ? 1 : 0;
+            int mine = 0, rays = 0;
+            for (int c = begin; c < end; ++c) {
+                const Caster& caster = casters[static_cast<size_t>(c)];
+                const Quat body = caster.body->rotation();
+                const glm::mat4 toWorld =
+                    glm::translate(glm::mat4(1.0f), caster.body->position()) * glm::mat4_cast(body) * caster.pointInBody;
+                const Quat rotation = body * caster.pointRotation;
+                for (const traffic::SensingRay& r : caster.rays) {
+                    if (r.maxDistance == 0.0f) continue;
+                    ++rays;
+                    mine += backend.raycast(Vec3(toWorld * glm::vec4(r.origin, 1.0f)), rotation * r.direction,
+                                            r.maxDistance, caster.mask)
+                                ? 1
+                                : 0;
+                }
             }
             hits.fetch_add(mine, std::memory_order_relaxed);
+            cast.fetch_add(rays, std::memory_order_relaxed);
         });
         f.total += ms(WallClock::now() - t0);
         f.physics += ms(t1 - t0);
-        f.rays += n;
+        f.rays += cast.load();
     }
     f.frames += frames;
 }

@@ -9,11 +9,13 @@
 // run. Each N is measured twice: in parallel, the rays spread over worker threads (the game's
 // and the baseline's on the same number) and the game's physics looking at its colliders on
 // worker threads too; and serially, everything on the calling thread. Game and baseline take
-// turns in blocks of frames, so a busy machine weighs on both alike. Each N is measured on the
-// machine as it is, then contended: as many busy threads of the bench's own as the process may
-// run on cores, spinning at normal priority, as the other work of a phone would (the ratio
-// there should be what it is without them). Then a 10-minute game-time soak with 200 cars
-// reports how many moved in its last minute.
+// turns in blocks of frames, so a busy machine weighs on both alike. Per car: the game's total,
+// and what the game adds to the baseline (Bullet's own cost per car grows with the traffic's
+// density, the game's share should not). Each N is measured on the machine as it is, then
+// contended: as many busy threads of the bench's own as the process may run on cores, spinning
+// at normal priority, as the other work of a phone would (the ratio there should be what it is
+// without them). Then a 10-minute game-time soak with 200 cars reports how many moved in its
+// last minute.
 //
 // Usage: traffic_bench [--idle|--contended] [frames per run] [soak minutes] [car counts, e.g. 200 or 50,1000]
 //   --idle / --contended measure only without / only with the busy threads.
@@ -399,10 +401,11 @@ void measure(City& city, int vehicles, int frames, int active, const Contention*
         if (busy) std::snprintf(load, sizeof load, " [contended: %d busy threads]", busy->threads());
         std::printf("N=%4d (active %4d, %d nodes, %d boxes)%s %s:"
                     "  game: total %7.3f ms  physics %7.3f ms  AI %6.3f ms (ray batch %6.3f)  rays %6.0f"
-                    "  | baseline: total %7.3f ms  physics %7.3f ms  rays %6.0f  | ratio %.2f  | per car %.2f us\n",
+                    "  | baseline: total %7.3f ms  physics %7.3f ms  rays %6.0f  | ratio %.2f  | per car %.2f us"
+                    " (game over baseline %.2f us)\n",
                     vehicles, active, city.nodes, city.boxes, load, mode, game.total, game.physics, game.ai, game.batch,
                     game.rays, base.total, base.physics, base.rays, game.total / base.total,
-                    1000.0 * game.total / std::max(active, 1));
+                    1000.0 * game.total / std::max(active, 1), 1000.0 * (game.total - base.total) / std::max(active, 1));
         std::fflush(stdout);
     }
 }
@@ -467,6 +470,9 @@ int main(int argc, char** argv) {
             contended = false;
         } else if (a == "--contended") {
             idle = false;
+        } else if (a.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "traffic_bench: unknown option %s (--idle or --contended)\n", argv[i]);
+            return 2;
         } else {
             args.push_back(argv[i]);
         }

@@ -309,7 +309,9 @@ void gameFrames(City& city, int frames, Figures& f) {
 // under their last controls while nothing writes their poses back to the scene, so each frame's
 // rays start from the car's body where Bullet has it, as the game's start from where the car
 // is: rays left where the cars were a block ago would pass through emptier space, cheaper.
-void baselineFrames(City& city, int frames, int threads, double& accumulator, Figures& f) {
+// In parallel the rays take the threads the game's batch would take in that frame (the team
+// follows the machine's free cores).
+void baselineFrames(City& city, int frames, bool parallel, double& accumulator, Figures& f, int& mostThreads) {
     World& world = *city.world;
     physics::PhysicsWorld& backend = PhysicsSystem::of(world).backend();
     struct Caster {
@@ -343,6 +345,8 @@ void baselineFrames(City& city, int frames, int threads, double& accumulator, Fi
         const auto t1 = WallClock::now();
         std::atomic<int> hits{0};
         std::atomic<int> cast{0};
+        const int threads = parallel ? TrafficSensing::threadsFor(n) : 1;
+        mostThreads = std::max(mostThreads, threads);
         workers::parallelFor(n, threads, [&](int begin, int end) {
             int mine = 0, rays = 0;
             for (int c = begin; c < end; ++c) {
@@ -380,20 +384,20 @@ void measure(City& city, int vehicles, int frames, int active, const Contention*
     for (const bool parallel : {true, false}) {
         TrafficSensing::setParallel(parallel);
         PhysicsSystem::setParallel(parallel);
-        const int threads = parallel ? TrafficSensing::threadsFor(active) : 1;
+        int threads = 1;
         Figures game, base;
         double accumulator = 0.0;
         for (int done = 0; done < frames; done += kBlock) {
             const int block = std::min(kBlock, frames - done);
             gameFrames(city, block, game);
-            baselineFrames(city, block, threads, accumulator, base);
+            baselineFrames(city, block, parallel, accumulator, base, threads);
         }
         game.average();
         base.average();
         char mode[160];
         if (parallel)
             std::snprintf(mode, sizeof mode,
-                          "parallel: rays on %d thread%s (game and baseline alike), the game's collider check on %d",
+                          "parallel: rays on up to %d thread%s (game and baseline alike), the game's collider check on %d",
                           threads, threads == 1 ? "" : "s", PhysicsSystem::of(world).syncThreads());
         else
             std::snprintf(mode, sizeof mode, "serial: everything on one thread");
@@ -487,8 +491,8 @@ int main(int argc, char** argv) {
     const float minutes = argc > 2 ? static_cast<float>(std::atof(argv[2])) : 10.0f;
     log::setEchoToStdout(false);
     Time::setTimeScale(1.0f);
-    std::printf("traffic bench: %d frames of %.4f s per run, up to %d threads for the rays\n", frames, kFrame,
-                TrafficSensing::threadsFor(1 << 20));
+    std::printf("traffic bench: %d frames of %.4f s per run; the worker team follows the free cores (now %d, at most %d)\n",
+                frames, kFrame, workers::teamSize(), workers::kMaxTeam);
     std::vector<int> counts{50, 200, 1000};
     if (argc > 3) {
         counts.clear();

@@ -5,6 +5,7 @@
 #include "platform/kit/ControlHub.h"
 #include "platform/kit/Junction.h"
 #include "platform/kit/JunctionSignals.h"
+#include "platform/kit/NavObstacle.h"
 #include "platform/kit/SignalLamp.h"
 #include "platform/kit/PathNode.h"
 #include "platform/kit/TrafficDirector.h"
@@ -24,6 +25,7 @@ void registerKitTrafficTypes() {
     r.add<TrafficDirector>();
     r.add<WalkCamera>();
     r.add<ChaseCamera>();
+    r.add<NavObstacle>();
 }
 
 }  // namespace engine

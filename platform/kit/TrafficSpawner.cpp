@@ -9,13 +9,16 @@
 #include "platform/core/World.h"
 #include "platform/kit/PathNode.h"
 #include "platform/kit/TrafficDirector.h"
+#include "platform/kit/VehicleRig.h"
 #include "platform/physics/scene/Physics.h"
+#include "platform/physics/scene/Rigidbody.h"
 
 namespace engine {
 
 namespace {
 constexpr float kStuckMove = 2.0f;  // moving less than this counts as standing still
 constexpr int kMaxTriesPerSpawn = 8;
+constexpr float kUprightCos = 0.5f;  // tilted more than 60 degrees counts as overturned
 
 bool usable(const PathNode& node) {
     if (node.mode == "TwoWay") return node.nextNode || node.previousNode;
@@ -173,29 +176,74 @@ bool TrafficSpawner::trySpawn(const Vec3& eyePosition) {
     return false;
 }
 
+bool TrafficSpawner::heldByPlayer(const Slot& slot) const {
+    GameObject* v = slot.live();
+    if (!v) return false;
+    if (const VehicleRig* rig = v->getComponent<VehicleRig>(); rig && rig->playerAboard()) return true;
+    const auto* link = dynamic_cast<const VehicleDriverLink*>(slot.driver);
+    return link && link->driverStatus() == VehicleStatus::Player;
+}
+
 void TrafficSpawner::recycleFar(const Vec3& eyePosition) {
     const float dt = Time::deltaTime();
     for (Slot& s : pool_) {
         GameObject* v = s.live();
-        if (!v || s.released || !v->activeSelf()) continue;
-        if (!s.driver->isTraffic()) {
-            s.released = true;  // the player's now
+        if (!v || !v->activeSelf()) continue;
+        const Vec3 p = v->transform().position();
+        const bool far = glm::distance(p, eyePosition) > recycleDistance;
+        if (heldByPlayer(s)) {
+            s.released = true;  // being boarded, driven or left: the player's
             continue;
         }
-        const Vec3 p = v->transform().position();
+        if (!s.driver->isTraffic()) {
+            // Left by the player: it stays where it was left, however long it stands there,
+            // until it is far away and out of sight; then it joins the pool again.
+            s.released = true;
+            if (far && !inView(p)) {
+                v->setActive(false);
+                s.released = false;
+                s.stillTime = 0.0f;
+                s.overturnedTime = 0.0f;
+                ++recycled_;
+            }
+            continue;
+        }
+        s.released = false;
         if (glm::distance(p, s.anchor) > kStuckMove) {
             s.anchor = p;
             s.stillTime = 0.0f;
         } else {
             s.stillTime += dt;
         }
-        const bool far = glm::distance(p, eyePosition) > recycleDistance;
+        // Lying on its side or roof: it cannot drive on, wherever it is.
+        const bool overturned = glm::dot(v->transform().up(), kWorldUp) < kUprightCos;
+        s.overturnedTime = overturned ? s.overturnedTime + dt : 0.0f;
         const bool stuck = s.stillTime > stuckTime;
-        if ((far || stuck) && !inView(p)) {
+        const bool seen = inView(p);
+        const bool stuckInView = seen && s.stillTime > viewStuckTime && !s.driver->waitingAtSignal();
+        if (((far || stuck) && !seen) || stuckInView) {
             v->setActive(false);
             s.stillTime = 0.0f;
+            s.overturnedTime = 0.0f;
             ++recycled_;
+        } else if (s.overturnedTime > uprightTime) {
+            putUpright(*v);
+            s.overturnedTime = 0.0f;
+            ++uprighted_;
         }
+    }
+}
+
+void TrafficSpawner::putUpright(GameObject& vehicle) {
+    Transform& t = vehicle.transform();
+    Vec3 heading = t.forward();
+    heading.y = 0.0f;
+    if (glm::length(heading) < 1e-3f) heading = Vec3(0.0f, 0.0f, 1.0f);
+    t.setPosition(t.position() + kWorldUp * spawnHeight);
+    t.setRotation(lookRotation(glm::normalize(heading)));
+    if (auto* body = vehicle.getComponent<Rigidbody>()) {
+        body->setVelocity(Vec3(0.0f));
+        body->setAngularVelocity(Vec3(0.0f));
     }
 }
 

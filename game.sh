@@ -5,10 +5,24 @@
 #   ./game.sh test                  run every test (non-zero exit on any failure)
 #   ./game.sh bench                 build and run the benchmarks, printing their figures
 #   ./game.sh fuzz [SECONDS]        fuzz the scene loader (clang, ASan, UBSan)
+#   ./game.sh web [PORT]            build the browser page (build-web/page) and serve it on 127.0.0.1
+#   ./game.sh web-test              build the page and test it in headless Chromium with touch
 set -euo pipefail
 cd "$(dirname "$0")"
 command=${1:-play}
 [ $# -gt 0 ] && shift
+
+# The browser build has its own toolchain and build tree (build-web).
+case "$command" in
+  web)
+    page=$(tools/web/build-page.sh 4)
+    exec /usr/bin/python3 tools/web/serve.py "$page" --port "${1:-8080}"
+    ;;
+  web-test)
+    page=$(tools/web/build-page.sh 4)
+    exec /usr/bin/python3 tests/web/page_test.py "$page"
+    ;;
+esac
 
 tools/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -34,7 +48,7 @@ case "$command" in
     exec fuzz/run-fuzz.sh "${1:-600}"
     ;;
   *)
-    echo "usage: ./game.sh play|test|bench|fuzz" >&2
+    echo "usage: ./game.sh play|test|bench|fuzz|web|web-test" >&2
     exit 2
     ;;
 esac

@@ -71,6 +71,12 @@ DependencyStatus AnalyticsSdk::runCheck() {
 }
 
 void AnalyticsSdk::checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> completion) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // No threads in this page: the check (a file open) runs here, its answer before we return.
+    const DependencyStatus status = runCheck();
+    if (completion) completion(status);
+    return;
+#endif
     std::lock_guard lock(mutex_);
     checks_.emplace_back([this, completion = std::move(completion)] {
         const DependencyStatus status = runCheck();

@@ -7,6 +7,15 @@
 #include "platform/core/Log.h"
 
 namespace engine {
+namespace {
+// A browser page without cross-origin isolation has no threads: there each line is written as
+// it is posted.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWriterThread = false;
+#else
+constexpr bool kWriterThread = true;
+#endif
+}  // namespace
 
 AnalyticsWriter::~AnalyticsWriter() { close(); }
 
@@ -23,7 +32,7 @@ bool AnalyticsWriter::open(const std::filesystem::path& file, std::string& error
     stopping_ = false;
     running_ = true;
     reportedError_ = false;
-    thread_ = std::thread([this] { run(); });
+    if (kWriterThread) thread_ = std::thread([this] { run(); });
     return true;
 }
 
@@ -44,6 +53,12 @@ bool AnalyticsWriter::post(std::string line) {
         line += '\n';
         queue_.push_back(std::move(line));
         ++posted_;
+        if (!kWriterThread) {
+            std::deque<std::string> batch;
+            batch.swap(queue_);
+            writeBatch(batch);
+            return true;
+        }
     }
     wake_.notify_one();
     return true;
@@ -58,11 +73,11 @@ void AnalyticsWriter::flush() {
 void AnalyticsWriter::close() {
     {
         std::lock_guard lock(mutex_);
-        if (!thread_.joinable()) return;
+        if (!thread_.joinable() && !(running_ && !kWriterThread)) return;
         stopping_ = true;
     }
     wake_.notify_one();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     std::lock_guard lock(mutex_);
     if (file_) std::fclose(file_);
     file_ = nullptr;
@@ -84,18 +99,28 @@ void AnalyticsWriter::run() {
         batch.swap(queue_);
         std::FILE* f = file_;
         lock.unlock();
-        bool ok = true;
-        for (const std::string& line : batch)
-            ok = std::fwrite(line.data(), 1, line.size(), f) == line.size() && ok;
-        ok = std::fflush(f) == 0 && ok;
+        const bool ok = writeLines(f, batch);
         lock.lock();
-        if (!ok && !reportedError_) {
-            reportedError_ = true;
-            log::error("analytics: cannot write events to " + path_.string() + ": " + std::strerror(errno));
-        }
-        done_ += batch.size();
-        progress_.notify_all();
+        finishBatch(ok, batch.size());
     }
+}
+
+bool AnalyticsWriter::writeLines(std::FILE* f, const std::deque<std::string>& batch) {
+    bool ok = true;
+    for (const std::string& line : batch)
+        ok = std::fwrite(line.data(), 1, line.size(), f) == line.size() && ok;
+    return std::fflush(f) == 0 && ok;
+}
+
+void AnalyticsWriter::writeBatch(const std::deque<std::string>& batch) { finishBatch(writeLines(file_, batch), batch.size()); }
+
+void AnalyticsWriter::finishBatch(bool ok, size_t lines) {
+    if (!ok && !reportedError_) {
+        reportedError_ = true;
+        log::error("analytics: cannot write events to " + path_.string() + ": " + std::strerror(errno));
+    }
+    done_ += lines;
+    progress_.notify_all();
 }
 
 }  // namespace engine

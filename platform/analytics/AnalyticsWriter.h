@@ -38,6 +38,10 @@ public:
 
 private:
     void run();
+    static bool writeLines(std::FILE* f, const std::deque<std::string>& batch);
+    // With mutex_ held: the inline path (no writer thread) and the count of written lines.
+    void writeBatch(const std::deque<std::string>& batch);
+    void finishBatch(bool ok, size_t lines);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

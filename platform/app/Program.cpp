@@ -9,6 +9,10 @@
 #include <iostream>
 #include <thread>
 
+#if defined(__EMSCRIPTEN__)
+#include "platform/app/WebLoop.h"
+#endif
+
 #include "platform/app/ScriptPlayer.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -183,22 +187,23 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
             std::signal(SIGTERM, onSignal);
             Input& input = Input::instance();
             float dt = kHeadlessFrame;  // headless frames are fixed; windowed ones take what the last took
-            for (;;) {
+            // One frame; false when the run is over.
+            auto runFrame = [&]() -> bool {
                 if (hasScript) {
                     const auto status = script.beforeFrame(world);
                     if (status == ScriptPlayer::Status::Failed) {
                         std::cerr << script.failure() << "\n";
                         log::error(script.failure());
                         exitCode = 1;
-                        break;
+                        return false;
                     }
-                    if (status == ScriptPlayer::Status::Quit) break;
-                    if (status == ScriptPlayer::Status::Finished && options->headless) break;
+                    if (status == ScriptPlayer::Status::Quit) return false;
+                    if (status == ScriptPlayer::Status::Finished && options->headless) return false;
                 }
-                if (world.quitRequested() || g_interrupted) break;
-                if (options->quitAfter && world.clock().gameTime + 1e-9 >= *options->quitAfter) break;
+                if (world.quitRequested() || g_interrupted) return false;
+                if (options->quitAfter && world.clock().gameTime + 1e-9 >= *options->quitAfter) return false;
 
-                if (!options->headless && !presenter->pollInput()) break;
+                if (!options->headless && !presenter->pollInput()) return false;
                 input.beginFrame();
                 world.frame(dt);
                 if (presenter) {
@@ -208,7 +213,16 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                     if (!options->headless && !hasScript) dt = std::max(took, 1e-4f);
                 }
                 if (hasScript) script.afterFrame(dt);
+                return true;
+            };
+#if defined(__EMSCRIPTEN__)
+            // The browser calls each frame from its animation frame; this does not return, and
+            // everything above stays alive for it.
+            web::runFrames(runFrame, [&] { return exitCode; });
+#else
+            while (runFrame()) {
             }
+#endif
         }
         if (!options->screenshot.empty() && !options->check) {
             std::string why;

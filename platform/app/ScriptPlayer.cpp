@@ -1,5 +1,7 @@
 #include "platform/app/ScriptPlayer.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <version>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -28,9 +31,21 @@ std::map<std::string, ScriptPlayer::Extension>& extensions() {
 // Numbers are read whole or not at all: no leading spaces or '+', no hexadecimal, nothing left
 // over, and a value out of range is refused rather than clamped or wrapped.
 bool parseNumber(const std::string& text, double& out) {
+#if defined(__cpp_lib_to_chars)
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
     return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
+#else
+    // No floating from_chars in this standard library: strtod, without the forms it accepts
+    // beyond from_chars (leading space, '+', hexadecimal).
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+' ||
+        text.find_first_of("xX") != std::string::npos)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && errno != ERANGE && std::isfinite(out);
+#endif
 }
 
 bool parseInt(const std::string& text, long long& out) {

@@ -1,7 +1,11 @@
 #include "platform/core/Application.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cctype>
 #include <thread>
@@ -32,6 +36,12 @@ bool Application::openUrl(const std::string& url) {
     }
     log::info("open link " + url);
     if (g_headless) return true;
+#if defined(__EMSCRIPTEN__)
+    // The page's browser opens it in a new tab; the text goes over as data, never as script.
+    const int opened = EM_ASM_INT({ return window.open(UTF8ToString($0), "_blank", "noopener") ? 1 : 0; }, url.c_str());
+    (void)opened;  // noopener makes window.open answer null even when the tab opened
+    return true;
+#else
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) {
@@ -44,6 +54,7 @@ bool Application::openUrl(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 void Application::quit() {

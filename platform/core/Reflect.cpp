@@ -1,6 +1,9 @@
 #include "platform/core/Reflect.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <version>
 #include <cmath>
 #include <limits>
 
@@ -64,9 +67,19 @@ std::string formatFloat(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buf[64];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     if (ec != std::errc()) return std::to_string(value);
     return std::string(buf, end);
+#else
+    // No float to_chars in this standard library: the fewest digits that read back as the same
+    // float, as to_chars gives.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    return buf;
+#endif
 }
 
 std::string formatVec3(const glm::vec3& v) {

@@ -18,7 +18,7 @@
 //   WaitUntil(pred)    checked once per frame.
 #pragma once
 
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <utility>

@@ -18,11 +18,24 @@
 namespace engine::workers {
 namespace {
 
+// A browser page without cross-origin isolation has no threads: there every job runs on the
+// calling thread, the same serial path a busy machine takes.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHaveThreads = false;
+#else
+constexpr bool kHaveThreads = true;
+#endif
+
 int allowedCores() {
+    if (!kHaveThreads) return 1;
+#if defined(__EMSCRIPTEN__)
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+#else
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+#endif
 }
 
 int capOf(int cores) {
@@ -69,7 +82,7 @@ public:
     }
 
     void run(const std::function<void()>* mine, int items, int threads, const std::function<void(int, int)>& fn) {
-        const int helpers = std::min(threads, kMaxTeam) - 1;
+        const int helpers = kHaveThreads ? std::min(threads, kMaxTeam) - 1 : 0;
         // Inside a job (nested, or `mine` asking for one) or while another thread's job runs:
         // this thread does it alone.
         if (helpers <= 0 || items < 2 || t_inJob || !busy_.try_lock()) {

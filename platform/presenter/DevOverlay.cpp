@@ -4,7 +4,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
-#include <epoxy/gl.h>
+#include "platform/presenter/GlApi.h"
 
 #include <filesystem>
 
@@ -22,7 +22,7 @@ bool DevOverlay::init(SDL_Window* window, void* glContext, std::string& error) {
     const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (std::filesystem::exists(font)) io.Fonts->AddFontFromFileTTF(font, 36.0f);  // large: HUD labels scale it down
     io.FontGlobalScale = 0.5f;
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init(gfx::kGlslVersion)) {
         error = "the developer overlay could not start";
         ImGui::DestroyContext();
         return false;

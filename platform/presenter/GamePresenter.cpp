@@ -1,7 +1,10 @@
 #include "platform/presenter/GamePresenter.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+#endif
+#include "platform/presenter/GlApi.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -69,12 +72,30 @@ bool GamePresenter::open(const Options& options, std::string& error) {
         SDL_Quit();
         return false;
     }
+#if CITYDRIVE_GLES
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // WebGL 2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#if defined(__EMSCRIPTEN__)
+    // The page's canvas fills the screen (its style says so): draw at its size, in CSS pixels,
+    // so a phone's dense screen does not multiply the pixels to fill.
+    double cssWidth = 0, cssHeight = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS && cssWidth >= 1 &&
+        cssHeight >= 1) {
+        width_ = static_cast<int>(cssWidth);
+        height_ = static_cast<int>(cssHeight);
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#else
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
     if (options.fullscreen && !offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow("City Drive", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
@@ -175,6 +196,8 @@ bool GamePresenter::pollInput() {
                     Screen::setSize(width_, height_);
                 }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost_ = true;
+                // A page going out of sight (another tab, the phone locked) pauses as focus loss does.
+                if (CITYDRIVE_GLES && e.window.event == SDL_WINDOWEVENT_HIDDEN) focusLost_ = true;
                 break;
             default: break;
         }
@@ -243,7 +266,8 @@ float GamePresenter::present(World& world) {
     SDL_GL_SwapWindow(window_);
     auto now = std::chrono::steady_clock::now();
     double took = std::chrono::duration<double>(now - last_).count();
-    if (!offscreen_ && took < kFrameCap) {
+    // The browser paces frames itself (its animation frame); a sleep there would stall the page.
+    if (!offscreen_ && !CITYDRIVE_GLES && took < kFrameCap) {
         std::this_thread::sleep_for(std::chrono::duration<double>(kFrameCap - took));
         now = std::chrono::steady_clock::now();
         took = std::chrono::duration<double>(now - last_).count();

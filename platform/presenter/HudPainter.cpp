@@ -1,6 +1,6 @@
 #include "platform/presenter/HudPainter.h"
 
-#include <epoxy/gl.h>
+#include "platform/presenter/GlApi.h"
 #include <imgui.h>
 
 #include <algorithm>

@@ -1,8 +1,9 @@
 #include "platform/presenter/Renderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/presenter/GlApi.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -111,7 +112,18 @@ void main() {
 
 unsigned compile(GLenum type, const char* source, std::string& error) {
     const unsigned shader = glCreateShader(type);
+#if CITYDRIVE_GLES
+    // One shader text for both: OpenGL ES takes its own version line and default precisions.
+    std::string text(source);
+    const std::string_view desktop = "#version 330 core";
+    if (text.rfind(desktop, 0) == 0)
+        text = std::string(kGlslVersion) + "\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;" +
+               text.substr(desktop.size());
+    const char* es = text.c_str();
+    glShaderSource(shader, 1, &es, nullptr);
+#else
     glShaderSource(shader, 1, &source, nullptr);
+#endif
     glCompileShader(shader);
     int ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -217,7 +229,7 @@ bool Renderer::init(std::string& error) {
 
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -226,7 +238,8 @@ bool Renderer::init(std::string& error) {
     glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;  // glDrawBuffers: OpenGL ES has no glDrawBuffer
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

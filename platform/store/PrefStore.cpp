@@ -3,6 +3,9 @@
 #include "platform/core/Log.h"
 
 #include <sqlite3.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +15,16 @@
 #include <limits>
 
 namespace engine {
+
+namespace {
+// In the browser the file lives in memory over IndexedDB: each durable change asks the page to
+// copy it there (the page batches the copies and makes one more when it is hidden).
+void savedToDisk() {
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({ if (Module.onSavedProgress) Module.onSavedProgress(); });
+#endif
+}
+}  // namespace
 namespace fs = std::filesystem;
 
 namespace {
@@ -390,6 +403,7 @@ void PrefStore::write(std::string_view key, const Value& value) {
     sqlite3_clear_bindings(upsert_);
     if (rc == SQLITE_DONE) {
         cache_.insert_or_assign(std::string(key), value);
+        savedToDisk();
         return;
     }
     log::error("preference store " + where() + ": cannot save key '" + std::string(key) + "': " + sqlite3_errmsg(db_));
@@ -428,6 +442,7 @@ void PrefStore::deleteKey(std::string_view key) {
     sqlite3_clear_bindings(remove_);
     if (rc == SQLITE_DONE) {
         if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
+        savedToDisk();
         return;
     }
     log::error("preference store " + where() + ": cannot delete key '" + std::string(key) +
@@ -444,6 +459,7 @@ void PrefStore::deleteAll() {
     sqlite3_reset(removeAll_);
     if (rc == SQLITE_DONE) {
         cache_.clear();
+        savedToDisk();
         return;
     }
     log::error("preference store " + where() + ": cannot delete all keys: " + sqlite3_errmsg(db_));

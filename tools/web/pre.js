@@ -1,0 +1,61 @@
+// Runs inside the game's module before it starts: saved progress lives in IndexedDB.
+// /save is the data directory (prefs.db, the log, analytics events). It is filled from
+// IndexedDB before main() runs, and written back after each durable change of the saved
+// progress and whenever the page is hidden (a phone may drop a hidden page without warning).
+var Module = typeof Module !== 'undefined' ? Module : {};
+(function () {
+  var dataDir = '/save';
+  var syncing = false, again = false;
+  function syncOut() {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.error('citydrive: saving progress to IndexedDB failed: ' + err);
+      else Module.savedCopies = (Module.savedCopies || 0) + 1;  // a test waits on this
+      if (again) { again = false; syncOut(); }
+    });
+  }
+  // Many writes in one frame make one copy, after the frame.
+  var queued = false;
+  Module.onSavedProgress = function () {
+    if (queued) return;
+    queued = true;
+    setTimeout(function () { queued = false; syncOut(); }, 0);
+  };
+  Module.syncSavedProgress = syncOut;
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdirTree(dataDir);
+    FS.mount(IDBFS, {}, dataDir);
+    addRunDependency('citydrive-save');
+    FS.syncfs(true, function (err) {
+      if (err) console.error('citydrive: reading saved progress from IndexedDB failed: ' + err);
+      removeRunDependency('citydrive-save');
+    });
+  });
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && Module.calledRun) syncOut();
+  });
+  // The command line: the data directory, then what the address asks for
+  // (index.html?args=--scene%20City). ?script=FILE plays a script fetched from the same server.
+  var params = new URLSearchParams(location.search);
+  var args = ['--data-dir', dataDir];
+  (params.get('args') || '').split(' ').forEach(function (a) { if (a.length > 0) args.push(a); });
+  Module.arguments = args;
+  var script = params.get('script');
+  if (script) {
+    Module.preRun.push(function () {
+      addRunDependency('citydrive-script');
+      fetch(script).then(function (r) {
+        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+        return r.text();
+      }).then(function (text) {
+        FS.writeFile('/script.txt', text);
+        args.push('--script', '/script.txt');  // the same array main() is called with
+      }).catch(function (e) {
+        console.error('citydrive: cannot fetch the script ' + script + ': ' + e);
+      }).finally(function () { removeRunDependency('citydrive-script'); });
+    });
+  }
+})();

@@ -43,7 +43,7 @@ web_interface(PkgConfig::SDL2 NOT_SYSTEM INCLUDES "${WEB_INC}/SDL2" LIBS "${WEB_
 web_interface(PkgConfig::EPOXY OPTIONS "-sMIN_WEBGL_VERSION=2;-sMAX_WEBGL_VERSION=2;-sFULL_ES3=1")
 web_interface(PkgConfig::OPENAL LIBS "-lopenal")
 web_interface(PkgConfig::IMGUI INCLUDES "${WEB_INC}" LIBS "${WEB_LIB}/libimgui.a")
-web_interface(PkgConfig::STB INCLUDES "${WEB_INC};${WEB_INC}/stb")
+web_interface(PkgConfig::STB INCLUDES "${WEB_INC};${WEB_INC}/stb" LIBS "${WEB_LIB}/libstb.a")
 set(BULLET_INCLUDE_DIRS "${WEB_INC}/bullet")
 set(BULLET_LIBRARIES "${WEB_LIB}/libBulletDynamics.a;${WEB_LIB}/libBulletCollision.a;${WEB_LIB}/libLinearMath.a")
 set(TWEENY_INCLUDE_DIR "${WEB_INC}" CACHE PATH "" FORCE)

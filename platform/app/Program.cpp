@@ -76,6 +76,12 @@ int fatal(const std::string& message, int code) {
 }  // namespace
 
 int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
+#if defined(__EMSCRIPTEN__)
+    if (!web::onOwnStack()) {
+        static const ProgramHooks kept = hooks;  // main()'s frame is gone once the browser loops
+        return web::runOnOwnStack([argc, argv] { return runProgram(argc, argv, kept); });
+    }
+#endif
     std::string error;
     auto options = parseCommandLine(argc, argv, hooks.extraOptions, error);
     if (!options) {

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/core/Application.h"
@@ -13,6 +14,8 @@ namespace engine::web {
 namespace {
 
 std::function<bool()> g_step;
+bool g_onOwnStack = false;
+constexpr size_t kOwnStackBytes = 8u << 20;
 std::function<int()> g_exitCode;
 
 void oneAnimationFrame() {
@@ -37,6 +40,17 @@ void oneAnimationFrame() {
 }
 
 }  // namespace
+
+int runOnOwnStack(const std::function<int()>& program) {
+    // Never freed: the program runs on it for as long as the page lives.
+    static char* const stack = static_cast<char*>(std::aligned_alloc(16, kOwnStackBytes));
+    g_onOwnStack = true;
+    // From here on the calls this function makes push their frames onto the new stack.
+    EM_ASM({ stackRestore($0); }, stack + kOwnStackBytes);
+    return program();
+}
+
+bool onOwnStack() { return g_onOwnStack; }
 
 void runFrames(std::function<bool()> step, std::function<int()> exitCode) {
     g_step = std::move(step);

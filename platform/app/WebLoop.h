@@ -12,5 +12,11 @@ namespace engine::web {
 // the caller's locals stay alive for the steps.
 [[noreturn]] void runFrames(std::function<bool()> step, std::function<int()> exitCode);
 
+// Runs `program` on a stack of its own. Handing the loop to the browser unwinds the C++ stack
+// (and each exception landing pad on the way gives its frames back), so the program's locals,
+// which the frame steps use, must live where no later call reuses the memory.
+int runOnOwnStack(const std::function<int()>& program);
+bool onOwnStack();
+
 }  // namespace engine::web
 #endif

@@ -39,6 +39,7 @@ SCALE = HEIGHT / 720
 STICK = (140 * SCALE, HEIGHT - 140 * SCALE)
 JUMP = (WIDTH - 110 * SCALE, HEIGHT - 110 * SCALE)
 FLOAT = r"(-?[0-9.]+(?:e[-+]?[0-9]+)?)"
+POSITION = r"Player position = " + FLOAT + " " + FLOAT + " " + FLOAT
 
 
 class Page:
@@ -256,7 +257,7 @@ def main():
         page.wait_for("the first frame", lambda: page.evaluate("window.citydriveFirstFrameMs"), 300)
         first = page.evaluate("window.citydriveFirstFrameMs")
         print(f"page load to first frame: {first:.0f} ms", flush=True)
-        before = page.wait_line(r"Player position = \(" + FLOAT + ", " + FLOAT + ", " + FLOAT + r"\)", 300)
+        before = page.wait_line(POSITION, 300)
         mark = len(page.console)
         start = tuple(float(v) for v in before.groups())
         # Finger 0 on the stick, then pushed up; finger 1 taps the jump button meanwhile.
@@ -266,7 +267,7 @@ def main():
         page.touch("touchStart", [(0, (STICK[0], STICK[1] - 120 * SCALE)), (1, JUMP)])
         page.pump(0.3)
         page.touch("touchEnd", [(0, (STICK[0], STICK[1] - 120 * SCALE))])  # finger 1 lifted: a tap
-        after = page.wait_line(r"Player position = \(" + FLOAT + ", " + FLOAT + ", " + FLOAT + r"\)", 300, after=mark)
+        after = page.wait_line(POSITION, 300, after=mark)
         jumps = page.wait_line(r"WalkingCharacter.jumpCount = (\d+)", 60, after=mark)
         page.touch("touchEnd", [])
         end = tuple(float(v) for v in after.groups())

@@ -101,12 +101,23 @@ build_imgui() {
   done_ imgui
 }
 
+build_stb() {
+  stamp stb && return
+  # Debian compiles stb_image into libstb; the page gets the same from the header.
+  mkdir -p "$dir/build/stb"
+  printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n' >"$dir/build/stb/stb_image.c"
+  emcc -O2 -I/usr/include/stb -c "$dir/build/stb/stb_image.c" -o "$dir/build/stb/stb_image.o"
+  emar rcs "$prefix/lib/libstb.a" "$dir/build/stb/stb_image.o"
+  done_ stb
+}
+
 mkdir -p "$dir/build"
 # The slow one (SDL2's configure checks) beside the others.
 build_sdl2 &
 sdl=$!
 build_bullet
 build_sqlite
+build_stb
 wait $sdl
 build_imgui
 echo "third-party: all in $prefix"

@@ -98,9 +98,10 @@ class Page:
         rx = re.compile(pattern)
 
         def find():
-            for line in self.console[after:]:
+            for i, line in enumerate(self.console[after:], after):
                 m = rx.search(line)
                 if m:
+                    self.last_line = i
                     return m
             return None
         return self.wait_for(repr(pattern), find, timeout)
@@ -182,7 +183,8 @@ def start_browser(profile):
 
 
 def end_state(lines):
-    return [line[line.index("Player "):] for line in lines if "Player position =" in line or "jumpCount =" in line]
+    marks = ("Player position =", "WalkingCharacter.jumpCount =")
+    return [line[line.index(m):] for line in lines for m in marks if m in line]
 
 
 def replay(page, base, native, check):
@@ -258,7 +260,7 @@ def main():
         first = page.evaluate("window.citydriveFirstFrameMs")
         print(f"page load to first frame: {first:.0f} ms", flush=True)
         before = page.wait_line(POSITION, 300)
-        mark = len(page.console)
+        mark = page.last_line + 1
         start = tuple(float(v) for v in before.groups())
         # Finger 0 on the stick, then pushed up; finger 1 taps the jump button meanwhile.
         page.touch("touchStart", [(0, STICK)])
@@ -266,9 +268,10 @@ def main():
         page.pump(0.3)
         page.touch("touchStart", [(0, (STICK[0], STICK[1] - 120 * SCALE)), (1, JUMP)])
         page.pump(0.3)
-        page.touch("touchEnd", [(0, (STICK[0], STICK[1] - 120 * SCALE))])  # finger 1 lifted: a tap
+        # Chromium lifts the fingers a touchEnd names (none named: all of them).
+        page.touch("touchEnd", [(1, JUMP)])  # finger 1 lifted, finger 0 still on the stick
         after = page.wait_line(POSITION, 300, after=mark)
-        jumps = page.wait_line(r"WalkingCharacter.jumpCount = (\d+)", 60, after=mark)
+        jumps = page.wait_line(r"WalkingCharacter.jumpCount = (\d+)", 60, after=page.last_line + 1)
         page.touch("touchEnd", [])
         end = tuple(float(v) for v in after.groups())
         moved = ((end[0] - start[0]) ** 2 + (end[2] - start[2]) ** 2) ** 0.5

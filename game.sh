@@ -18,10 +18,6 @@ case "$command" in
     page=$(tools/web/build-page.sh 4)
     exec /usr/bin/python3 tools/web/serve.py "$page" --port "${1:-8080}"
     ;;
-  web-test)
-    page=$(tools/web/build-page.sh 4)
-    exec /usr/bin/python3 tests/web/page_test.py "$page"
-    ;;
 esac
 
 tools/install-deps.sh
@@ -46,6 +42,12 @@ case "$command" in
     ;;
   fuzz)
     exec fuzz/run-fuzz.sh "${1:-600}"
+    ;;
+  web-test)
+    # The page in headless Chromium, and one replay compared with the desktop program.
+    page=$(tools/web/build-page.sh 4)
+    cmake --build "$build" -j"$jobs" --target citydrive
+    exec /usr/bin/python3 tests/web/page_test.py "$page" --native "$build/game/citydrive"
     ;;
   *)
     echo "usage: ./game.sh play|test|bench|fuzz|web|web-test" >&2

@@ -201,18 +201,22 @@ def replay(page, base, native, check):
     check("a replay ends in the same state in the page and on the desktop", bool(want) and got == want,
           f"desktop {want}, page {got}")
     # The simulation's cost: ten seconds of the city's game time, headless, in both.
-    with tempfile.TemporaryDirectory() as data:
-        t0 = time.time()
-        subprocess.run([native, "--headless", "--seed", "7", "--data-dir", data, "--scene", "City", "--quit-after", "10"],
-                       capture_output=True, timeout=600, env={**os.environ, "ALSOFT_DRIVERS": "null"})
-        native_s = time.time() - t0
+    def native_run(seconds):
+        with tempfile.TemporaryDirectory() as data:
+            t0 = time.time()
+            subprocess.run([native, "--headless", "--seed", "7", "--data-dir", data, "--scene", "City",
+                            "--quit-after", str(seconds)], capture_output=True, timeout=600,
+                           env={**os.environ, "ALSOFT_DRIVERS": "null"})
+            return time.time() - t0
+    # Without its start-up (the same run stopped before its first frame), as the page counts.
+    native_s = max(native_run(10) - native_run(0), 1e-3)
     page.call("Page.navigate", url=base + "index.html?args=--headless%20--seed%207%20--scene%20City%20--quit-after%2010")
     page.wait_for("the city replay's end", lambda: page.evaluate("window.citydriveExitCode") is not None, 900)
     first = page.evaluate("window.citydriveFirstFrameMs")
     end = page.evaluate("window.citydriveEndMs")
     page_s = (end - first) / 1000.0
-    print(f"bench: 10 s of the city's game time, headless: desktop {native_s:.2f} s (with start-up), "
-          f"page {page_s:.2f} s (from its first frame), ratio {page_s / native_s:.2f}", flush=True)
+    print(f"bench: 10 s of the city's game time, headless: desktop {native_s:.2f} s, "
+          f"page {page_s:.2f} s (both without start-up), ratio {page_s / native_s:.2f}", flush=True)
 
 
 def main():

@@ -1,5 +1,7 @@
 #include "level/GameManager.h"
 
+#include <algorithm>
+
 #include "level/Typewriter.h"
 #include "level/UIManager.h"
 #include "platform/core/Log.h"
@@ -11,6 +13,10 @@ namespace {
 int storedInt(const char* key) {
     engine::PrefStore* store = engine::PrefStore::current();
     return store ? store->getInt(key, 0) : 0;
+}
+
+void storeInt(const char* key, int value) {
+    if (engine::PrefStore* store = engine::PrefStore::current()) store->setInt(key, value);
 }
 }  // namespace
 
@@ -27,15 +33,22 @@ void GameManager::start() {
 }
 
 void GameManager::SetLevelData() {
-    levelNo = storedInt("CurrentLevel");
+    const int stored = storedInt("CurrentLevel");
     engine::GameObject* container = Levels.get();
-    engine::GameObject* level = container ? container->child(levelNo) : nullptr;
-    if (!level) {
-        // A stored level the scene does not have (after the last level): nothing to play.
-        engine::log::error("no level " + std::to_string(levelNo) + " under " +
-                           (container ? container->path() : std::string("the level container")));
+    const int count = container ? static_cast<int>(container->childCount()) : 0;
+    if (count == 0) {
+        engine::log::error("no levels under " + (container ? container->path() : std::string("the level container")));
         return;
     }
+    // A saved level the scene does not have (an old save, a hand-edited one) plays the nearest
+    // level instead, and the save is mended so that unlocking and the next level agree with it.
+    levelNo = std::clamp(stored, 0, count - 1);
+    if (levelNo != stored) {
+        engine::log::warn("CurrentLevel " + std::to_string(stored) + " is not a level of " + container->path() + " (" +
+                          std::to_string(count) + " levels): playing level " + std::to_string(levelNo));
+        storeInt("CurrentLevel", levelNo);
+    }
+    engine::GameObject* level = container->child(levelNo);
     activeLevel = engine::Ref<engine::GameObject>(level->shared_from_this());
     level->setActive(true);
     levelStats = engine::refTo(level->getComponent<LevelStats>());
@@ -108,16 +121,22 @@ void GameManager::UpdateObjective() {
         return;
     }
     gameOver = true;
-    if (UIManager* hud = UIManager::instance.get()) startRoutine("GameOverUI", hud->GameOverUI(true, 2.0f));
+    if (UIManager* hud = UIManager::instance.get()) {
+        // The next level is unlocked the moment this one is won, whatever the player presses
+        // (or does not press) on the win panel.
+        if (activeLevel.get()) hud->UnlockLevel();
+        startRoutine("GameOverUI", hud->GameOverUI(true, 2.0f));
+    }
 }
 
 void GameManager::ReducePlayerHealth(float damage) {
     playerHealth = playerHealth - damage;
     if (engine::Slider* health = HealthSlider.get()) health->setValue(playerHealth);
-    if (playerHealth <= 0.0f && deadOnce) {
+    UIManager* hud = UIManager::instance.get();
+    // A blow after the win only moves the bar: a won level stays won.
+    if (playerHealth <= 0.0f && deadOnce && !(hud && hud->won())) {
         gameOver = true;
         deadOnce = false;
-        UIManager* hud = UIManager::instance.get();
         if (hud) hud->DisableAllControls();
         if (hud) startRoutine("GameOverUI", hud->GameOverUI(false, 2.0f));
     }

@@ -1,5 +1,7 @@
 #include "level/UIManager.h"
 
+#include <limits>
+
 #include "level/GameManager.h"
 #include "level/Typewriter.h"
 #include "platform/core/Log.h"
@@ -9,6 +11,7 @@
 #include "platform/store/PrefStore.h"
 #include "services/Analytics.h"
 #include "services/ApplovinAdsManager.h"
+#include "state/GameConstants.h"
 
 namespace {
 
@@ -83,9 +86,24 @@ void UIManager::Menu() {
 }
 
 void UIManager::NextLevel() {
-    // After the last level this stores a level the scene does not have; the level director
-    // then reports it and plays nothing, and the player leaves through the menu.
-    storeInt("CurrentLevel", storedInt("CurrentLevel") + 1);
+    const int current = storedInt("CurrentLevel");
+    GameManager* director = GameManager::instance.get();
+    engine::GameObject* levels = director ? director->Levels.get() : nullptr;
+    const int count = levels ? static_cast<int>(levels->childCount()) : 0;
+    if (count == 0 || current < count - 1) {
+        storeInt("CurrentLevel", current < std::numeric_limits<int>::max() ? current + 1 : current);
+        loadBehindPanel("GamePlay");
+        return;
+    }
+    // The last level is done: there is no next one to store. The menu (with its level
+    // selection) is the way on; until the game has one, play the levels again from the first.
+    if (world().scenes().hasScene("MainMenu")) {
+        engine::log::info("The last level is done: back to the menu");
+        loadBehindPanel("MainMenu");
+        return;
+    }
+    engine::log::info("The last level is done: playing again from level 0");
+    storeInt("CurrentLevel", 0);
     loadBehindPanel("GamePlay");
 }
 
@@ -123,9 +141,24 @@ void UIManager::resetVehicle() {
 
 void UIManager::SavePosition() { positionSaveAfter = positionSaveAfter - engine::Time::deltaTime(); }
 
+bool UIManager::ignoreLossAfterWin(bool result) const {
+    if (result || !resultWon) return false;
+    engine::log::info("Already won: the loss changes nothing");
+    return true;
+}
+
 engine::Routine UIManager::GameOverUI(bool result, float delayTime) {
+    if (result) {
+        // A won level stays won: the countdown stops here, and a loss waiting behind this
+        // sequence (or started after it) ends without a panel, jingle or event.
+        resultWon = true;
+        GameManager* director = GameManager::instance.get();
+        if (Timer* countdown = director ? director->timerRef.get() : nullptr) countdown->stop = true;
+    }
+    if (ignoreLossAfterWin(result)) co_return;
     if (ApplovinAdsManager* a = ads()) a->ShowEmersive();
     co_await engine::WaitForSeconds(delayTime);
+    if (ignoreLossAfterWin(result)) co_return;
     for (const auto& popup : missionCompletePopup) show(popup, false);
     show(missioncomPletePopers, false);
     GameManager* director = GameManager::instance.get();
@@ -134,10 +167,9 @@ engine::Routine UIManager::GameOverUI(bool result, float delayTime) {
     if (result) {
         if (!scoreadded) {
             AddupCoins();
-            scores = scores + 3000;
+            scores = GameConstants::addCoins(scores, 3000);
             scoreadded = true;
-            const int balance = storedInt("Scores") + 3000;
-            storeInt("Scores", balance);
+            GameConstants::addStoredCoins(3000);
             engine::log::info("Scores" + std::to_string(storedInt("Scores")));
         }
         if (jingles) jingles->playOneShot(winAud);

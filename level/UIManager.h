@@ -61,6 +61,10 @@ public:
 
 private:
     bool scoreadded = false;
+    // true once a game-over sequence has started with a win: a loss after it (the countdown
+    // running out behind the win panel, a late blow) changes nothing. The mission board's OK
+    // clears it together with scoreadded, so the next mission can be lost again.
+    bool resultWon = false;
 
 public:
     engine::Ref<engine::GameObject> shootBtn;
@@ -136,9 +140,11 @@ public:
     engine::Routine Typer(std::string instruction);
 
     bool coinsPaid() const { return scoreadded; }
+    bool won() const { return resultWon; }
 
 private:
     void loadBehindPanel(const std::string& sceneName);
+    bool ignoreLossAfterWin(bool result) const;
 };
 REFLECT(UIManager, FIELD(getOutCar), FIELD(Controls), FIELD(joyStick), FIELD(joyStickBg), FIELD(PauseDialouge),
         FIELD(LoadingDialouge), FIELD(WinDialouge), FIELD(LoseDialouge), FIELD(Next), FIELD(alertPopup),
@@ -146,8 +152,8 @@ REFLECT(UIManager, FIELD(getOutCar), FIELD(Controls), FIELD(joyStick), FIELD(joy
         FIELD(rejectPos), FIELD(rejectposition), FIELD(missionText), FIELD(missionObject), FIELD(timer), FIELD(time),
         FIELD(targetAchievedText), FIELD(targetAchieved), FIELD(totalTargets), FIELD(relaventMission),
         FIELD(missionPickups), FIELD(missionTasks), FIELD(missionAssigned), FIELD(gun), FIELD(scores), FIELD(scoresTxt),
-        FIELD(detectedVehicle), FIELD(timeEnds), FIELD(scoreadded), FIELD(shootBtn), FIELD(isFire), FIELD(vehicle),
-        FIELD(coinEffect), FIELD(coinsEarned), FIELD(btnSound), FIELD(coinsSound), FIELD(gameControl),
+        FIELD(detectedVehicle), FIELD(timeEnds), FIELD(scoreadded), FIELD(resultWon), FIELD(shootBtn), FIELD(isFire),
+        FIELD(vehicle), FIELD(coinEffect), FIELD(coinsEarned), FIELD(btnSound), FIELD(coinsSound), FIELD(gameControl),
         FIELD(player), FIELD(gameOverOnce), FIELD(winAud), FIELD(loseAud), FIELD(isSoundPlay), FIELD(stopAudios),
         FIELD(missionCollider), FIELD(novideoPanel), FIELD(resetPosition), FIELD(lastPosition),
         FIELD(positionSaveAfter), FIELD(playerShootBtn), FIELD(anim), FIELD(playerGun), FIELD(jumpBtn),

@@ -1,5 +1,8 @@
 #include "state/GameConstants.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
 #include "state/IndexedKey.h"
@@ -69,4 +72,17 @@ void GameConstants::setSelectedController(int value) { writeInt("SelectedControl
 int GameConstants::EquipedRobot() { return readInt("equipedGun", 1); }
 void GameConstants::setEquipedRobot(int value) {
     if (value <= totalRobot) writeInt("equipedGun", value);
+}
+
+int GameConstants::addCoins(int balance, int amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(balance) + amount;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
+int GameConstants::addStoredCoins(int amount) {
+    const int balance = addCoins(readInt("Scores", 0), amount);
+    writeInt("Scores", balance);
+    return balance;
 }

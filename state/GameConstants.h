@@ -69,4 +69,11 @@ public:
     // negative numbers included.
     static int EquipedRobot();
     static void setEquipedRobot(int value);
+
+    // The coin balance ("Scores") plus an amount, held at the largest (or smallest) int instead
+    // of wrapping: a rich player's win must not turn into a huge debt. Every coin addition
+    // (wins, rewarded adverts, pick-ups) goes through it.
+    static int addCoins(int balance, int amount);
+    // Adds to the stored balance at once and returns the new balance.
+    static int addStoredCoins(int amount);
 };

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 
 namespace engine {
 
@@ -416,6 +417,15 @@ AdRect AdsSdk::placeRect(AdViewPosition position, float width, float height, flo
     return {x, y, width, height};
 }
 
+float AdsSdk::unitScale(float /*screenWidth*/, float screenHeight) {
+    return screenHeight > 0.0f ? screenHeight / kReferenceHeight : 1.0f;
+}
+
+AdRect AdsSdk::screenRect(const View& view, float screenWidth, float screenHeight) {
+    const float scale = unitScale(screenWidth, screenHeight);
+    return placeRect(view.position, view.width * scale, view.height * scale, screenWidth, screenHeight);
+}
+
 std::vector<std::string> AdsSdk::statusLines() const {
     std::vector<std::string> out;
     out.push_back(std::string("ads sdk: ") + (initialized_ ? "initialised" : initStarted_ ? "initialising" : "not initialised"));
@@ -428,6 +438,15 @@ std::vector<std::string> AdsSdk::statusLines() const {
             if (!u->created) continue;
             s += u->loaded ? "loaded" : u->loading ? "loading" : "not loaded";
             s += u->visible ? ", shown" : ", hidden";
+            // Where it sits on the present screen, in pixels.
+            View v;
+            v.position = u->position;
+            v.width = u->width;
+            v.height = u->height;
+            const AdRect r = screenRect(v, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+            char where[96];
+            std::snprintf(where, sizeof where, ", %gx%g at %g,%g", r.width, r.height, r.x, r.y);
+            s += where;
         } else if (showing_ == u.get()) {
             s += fullscreen()->closeControlShown ? "showing, close control shown" : "showing";
         } else {

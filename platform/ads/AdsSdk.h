@@ -19,6 +19,10 @@
 // Notifications are queued and delivered on the main thread from the world's after-update
 // hook, never from inside the call that caused them, so a handler may call the SDK again.
 // The SDK key and the ad unit identifiers are settings of the game: never written to the log.
+// Banner and medium rectangle sizes are in the HUD's reference units, like the widgets of a
+// canvas made for a 1280×720 screen that follows the screen height (the canvas defaults): a
+// 250-unit banner is 250 pixels on a 720-pixel-high screen and 375 on a 1080-pixel one, so it
+// keeps its place beside the HUD on every screen.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +71,7 @@ public:
     static constexpr double kViewRetrySeconds = 10.0;         // game time
     static constexpr double kInterstitialCloseSeconds = 3.0;  // real time
     static constexpr double kRewardedSeconds = 5.0;           // real time
+    static constexpr float kReferenceHeight = 720.0f;  // screen height at one pixel per unit
     static constexpr float kBannerHeight = 50.0f;
     static constexpr float kDefaultBannerWidth = 320.0f;
     static constexpr float kMRecWidth = 300.0f;
@@ -145,8 +150,12 @@ public:
     // Banners and medium rectangles in order of creation.
     std::vector<View> views() const;
     std::optional<View> view(AdFormat format, const std::string& adUnitId) const;
-    // Where a view of that size sits on a screen of that size.
+    // Where a view of that size sits on a screen of that size (all in pixels).
     static AdRect placeRect(AdViewPosition position, float width, float height, float screenWidth, float screenHeight);
+    // Screen pixels per reference unit on a screen of that size.
+    static float unitScale(float screenWidth, float screenHeight);
+    // Where a view (sized in reference units) sits on a screen of that size, in pixels.
+    static AdRect screenRect(const View& view, float screenWidth, float screenHeight);
 
     struct Fullscreen {
         AdFormat format = AdFormat::Interstitial;

@@ -112,6 +112,12 @@ std::optional<std::string> SceneManager::resolveName(const std::string& nameOrIn
     return nameOrIndex;
 }
 
+bool SceneManager::hasScene(const std::string& name) const {
+    if (!isSafeSceneName(name)) return false;
+    std::error_code ec;  // an over-long name is an answer (no), not an exception
+    return std::filesystem::is_regular_file(contentRoot_ / "scenes" / (name + ".json"), ec);
+}
+
 std::optional<nlohmann::json> SceneManager::read(const std::string& name, std::string& file,
                                                  std::vector<std::string>& errors) {
     if (!isSafeSceneName(name)) {

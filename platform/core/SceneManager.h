@@ -60,6 +60,8 @@ public:
     const std::filesystem::path& contentRoot() const { return contentRoot_; }
     const std::vector<std::string>& buildList() const { return buildList_; }
     int buildIndexOf(const std::string& name) const;  // -1 when not in the list
+    // Whether the content holds a scene file of that name (a load may still fail on its content).
+    bool hasScene(const std::string& name) const;
 
     // Loads at once, replacing the running scene (start-up, the script's `scene` command).
     // Returns false, with the reason logged and in `error`, when the scene cannot be loaded;

@@ -70,9 +70,9 @@ void HudPainter::paintAdverts(World& world) {
     };
     for (const AdsSdk::View& v : ads->views()) {
         if (!v.visible || !v.loaded) continue;
-        const AdRect r = AdsSdk::placeRect(v.position, v.width, v.height, w, h);
+        const AdRect r = AdsSdk::screenRect(v, w, h);
         draw->AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.x + r.width, r.y + r.height), IM_COL32(255, 143, 0, 235), 6.0f);
-        label(r, v.format == AdFormat::Banner ? "Advert" : "Advert (medium rectangle)", 22.0f);
+        label(r, v.format == AdFormat::Banner ? "Advert" : "Advert (medium rectangle)", 22.0f * AdsSdk::unitScale(w, h));
     }
     if (auto full = ads->fullscreen()) {
         draw->AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(20, 20, 30, 245));

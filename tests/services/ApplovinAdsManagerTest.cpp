@@ -8,6 +8,10 @@
 
 #include "ServicesFixture.h"
 #include "platform/core/Time.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiTypes.h"
 
 namespace services::test {
 namespace {
@@ -107,6 +111,47 @@ TEST_F(ApplovinAdsManagerTest, ViewOperationsShowAndHide) {
     wrapper()->LoadEmersive();
     run(0.6);
     EXPECT_EQ(failed, 1);
+}
+
+// The banner is sized in the HUD's reference units: beside a HUD canvas laid out like the
+// level scene's (its health bar 80 units down from the top centre, 26 high), the banner keeps
+// its proportions to the HUD and stays clear of the bar on every screen.
+TEST_F(ApplovinAdsManagerTest, BannerScalesWithTheHudAndStaysClearOfTheHealthBar) {
+    engine::registerUiTypes();
+    writeScene("Hud", std::string("[") + R"({"name": "HUD", "components": [{"type": "Canvas",
+        "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}],
+        "children": [{"name": "HealthBar", "components": [{"type": "RectLayout", "anchorMin": [0.5, 0],
+        "anchorMax": [0.5, 0], "anchoredPosition": [0, 80], "sizeDelta": [420, 26]},
+        {"type": "Image", "color": "#E53935"}]}]},)" + std::string(kWrapperScene).substr(1));
+    ASSERT_TRUE(world->scenes().loadNow("Hud"));
+    run(1.0);
+    wrapper()->ShowBannerLovin();
+    frames(1);
+    const auto banner = sdk().view(AdFormat::Banner, "banner-0001");
+    ASSERT_TRUE(banner && banner->loaded && banner->visible);
+    engine::GameObject* bar = world->find("HUD/HealthBar");
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        int width, height;
+        float pixelsPerUnit;
+    };
+    const Case cases[] = {{1280, 720, 1.0f}, {2400, 1080, 1.5f}, {1200, 540, 0.75f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ASSERT_TRUE(engine::Screen::setSize(c.width, c.height));
+        world->find("HUD")->getComponent<engine::Canvas>()->layoutNow();
+        const engine::ScreenRect health = bar->getComponent<engine::Image>()->screenRect();
+        const engine::AdRect ad =
+            engine::AdsSdk::screenRect(*banner, static_cast<float>(c.width), static_cast<float>(c.height));
+        EXPECT_FLOAT_EQ(ad.width, 250.0f * c.pixelsPerUnit);
+        EXPECT_FLOAT_EQ(ad.height, 50.0f * c.pixelsPerUnit);
+        EXPECT_FLOAT_EQ(health.height(), 26.0f * c.pixelsPerUnit);  // the HUD's own scale
+        EXPECT_FLOAT_EQ(ad.x + ad.width / 2, (health.min.x + health.max.x) / 2);
+        EXPECT_FLOAT_EQ(ad.y, 0.0f);
+        // Clear of the bar by the same 17 units on every screen.
+        EXPECT_NEAR(health.min.y - (ad.y + ad.height), 17.0f * c.pixelsPerUnit, 1e-3f);
+    }
+    engine::Screen::setSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
 TEST_F(ApplovinAdsManagerTest, RetriesWaitLongerEachTimeUpTo64Seconds) {

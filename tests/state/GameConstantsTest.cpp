@@ -189,4 +189,35 @@ TEST_F(GameConstantsTest, IndexedAndPlainSelectedLevelAreDifferentKeys) {
     EXPECT_EQ(store_->getInt("SelectedLevel"), 9);
 }
 
+// Coin additions near the ends of the int range hold there instead of wrapping.
+TEST_F(GameConstantsTest, CoinAdditionsSaturate) {
+    struct Case {
+        int balance;
+        int amount;
+        int expected;
+    };
+    const Case cases[] = {
+        {500, 3000, 3500},
+        {INT_MAX - 3000, 3000, INT_MAX},
+        {INT_MAX - 2999, 3000, INT_MAX},
+        {INT_MAX - 1, 100, INT_MAX},
+        {INT_MAX, 3000, INT_MAX},
+        {INT_MAX, 1, INT_MAX},
+        {INT_MAX, 0, INT_MAX},
+        {INT_MAX, INT_MAX, INT_MAX},
+        {INT_MAX, -1000, INT_MAX - 1000},  // a purchase from a full balance
+        {INT_MIN + 10, -100, INT_MIN},
+        {-100, 3000, 2900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.amount));
+        EXPECT_EQ(GameConstants::addCoins(c.balance, c.amount), c.expected);
+        store_->setInt("Scores", c.balance);
+        EXPECT_EQ(GameConstants::addStoredCoins(c.amount), c.expected);
+        EXPECT_EQ(store_->getInt("Scores"), c.expected);
+    }
+    store_->deleteAll();
+    EXPECT_EQ(GameConstants::addStoredCoins(100), 100);  // an absent balance is 0
+}
+
 }  // namespace

@@ -128,8 +128,8 @@ hud = {
             {"name": "Title", "components": [rect([0.5, 0.5], [0, 180], [600, 90]), text("Level complete!", 56)]},
             {"name": "CoinsEarned", "components": [rect([0.5, 0.5], [0, 80], [400, 60]), text("0", 40, "#FFD54F"),
                                                    {"type": "AudioSource"}]},
-            button("Next", [0.5, 0.5], [0, -40], [300, 70], "Next level",
-                   [call("HUD", "UIManager.UnlockLevel"), call("HUD", "UIManager.NextLevel")], HUD_BUTTON),
+            # The win itself unlocks the next level; this control only moves on.
+            button("Next", [0.5, 0.5], [0, -40], [300, 70], "Next level", [call("HUD", "UIManager.NextLevel")], HUD_BUTTON),
             button("Menu", [0.5, 0.5], [0, -130], [300, 70], "Menu", [call("HUD", "UIManager.Menu")], HUD_BUTTON)]),
         panel("LosePanel", "#B71C1CCC", [
             {"name": "Title", "components": [rect([0.5, 0.5], [0, 180], [600, 90]), text("Level failed", 56)]},

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "platform/input/Input.h"
 #include "tests/platform/core/CoreFixture.h"
 
@@ -284,6 +287,37 @@ TEST_F(AdsSdkTest, ViewsSitWhereTheyWereCreatedAndShowWhenAsked) {
     EXPECT_FALSE(sdk->view(AdFormat::MRec, "unit-m")->visible);
 }
 
+// Views are sized in the HUD's reference units: they grow and shrink with the screen height
+// as the HUD's widgets do, and stay centred.
+TEST_F(AdsSdkTest, ViewsScaleWithTheScreenLikeTheHud) {
+    struct Case {
+        float screenWidth, screenHeight;
+        AdRect banner;  // 250 × 50 units at the top centre
+        AdRect mrec;    // 300 × 250 units at the centre left
+    };
+    const Case cases[] = {
+        {1280, 720, {515, 0, 250, 50}, {0, 235, 300, 250}},
+        {2400, 1080, {1012.5f, 0, 375, 75}, {0, 352.5f, 450, 375}},
+        {1200, 540, {506.25f, 0, 187.5f, 37.5f}, {0, 176.25f, 225, 187.5f}},  // the phone preview
+    };
+    sdk->createBanner("unit-b", AdViewPosition::TopCenter);
+    sdk->setBannerWidth("unit-b", 250.0f);
+    sdk->createMRec("unit-m", AdViewPosition::CenterLeft);
+    const auto banner = sdk->view(AdFormat::Banner, "unit-b");
+    const auto mrec = sdk->view(AdFormat::MRec, "unit-m");
+    ASSERT_TRUE(banner && mrec);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenWidth) + "x" + std::to_string(c.screenHeight));
+        for (const auto& [view, want] : {std::pair{*banner, c.banner}, std::pair{*mrec, c.mrec}}) {
+            const AdRect r = AdsSdk::screenRect(view, c.screenWidth, c.screenHeight);
+            EXPECT_FLOAT_EQ(r.x, want.x);
+            EXPECT_FLOAT_EQ(r.y, want.y);
+            EXPECT_FLOAT_EQ(r.width, want.width);
+            EXPECT_FLOAT_EQ(r.height, want.height);
+        }
+    }
+}
+
 TEST_F(AdsSdkTest, ViewShownBeforeItIsCreatedStartsShown) {
     sdk->showBanner("unit-b");
     EXPECT_FALSE(sdk->view(AdFormat::Banner, "unit-b"));  // nothing on screen yet
@@ -337,7 +371,8 @@ TEST_F(AdsSdkTest, StatusNamesNoIdentifiersAndTheLogNoKey) {
     sdk->showInterstitial("inters-id-42");
     frames(1);
     const auto status = sdk->statusLines();
-    const std::vector<std::string> expected = {"ads sdk: initialised", "ads fill rate: 1", "ads banner 1: loaded, shown",
+    const std::vector<std::string> expected = {"ads sdk: initialised", "ads fill rate: 1",
+                                               "ads banner 1: loaded, shown, 320x50 at 480,0",
                                                "ads interstitial 1: showing", "ads rewarded 1: ready"};
     EXPECT_EQ(status, expected);
     sdk->setBannerWidth("never-created", 10.0f);  // warns, without the id

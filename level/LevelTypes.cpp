@@ -2,6 +2,7 @@
 
 #include "level/GameManager.h"
 #include "level/LevelStats.h"
+#include "level/PlayerSpawner.h"
 #include "level/Timer.h"
 #include "level/UIManager.h"
 #include "platform/core/TypeRegistry.h"
@@ -12,4 +13,5 @@ void registerLevelTypes() {
     r.add<Timer>();
     r.add<GameManager>();
     r.add<UIManager>();
+    r.add<PlayerSpawner>();
 }

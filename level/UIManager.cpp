@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "level/GameManager.h"
+#include "level/PlayerSpawner.h"
 #include "level/Typewriter.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -108,8 +109,8 @@ void UIManager::NextLevel() {
 }
 
 void UIManager::ReloadTheScene() {
-    // The player spawner's fade panel covers the reload once scenes have a spawner; until then
-    // the scene is simply reloaded by its build index.
+    // The spawner's fade panel covers the reload; the reloaded scene's spawner takes it off.
+    if (PlayerSpawner* spawner = PlayerSpawner::instance.get()) show(spawner->fadeinPanel, true);
     engine::SceneManager& scenes = world().scenes();
     scenes.loadScene(scenes.activeBuildIndex());
 }

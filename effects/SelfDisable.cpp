@@ -1,0 +1,3 @@
+#include "effects/SelfDisable.h"
+
+void SelfDisable::DisableObject() { gameObject().setActive(false); }

@@ -1,0 +1,89 @@
+// The guidance arrow on the player's first child: hidden while it has no target, shown and
+// turned toward the target (world up kept) as soon as it has one.
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include "platform/render/MeshRenderer.h"
+#include "player/ArrowHandler.h"
+#include "tests/player/PlayerFixture.h"
+
+namespace {
+
+using engine::Vec3;
+
+class ArrowHandlerTest : public player::test::PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        load(R"([
+          {"name": "Player", "position": [3, 0, -2], "rotation": [0, 70, 0], "children": [
+            {"name": "Arrow", "position": [0, 2.5, 0], "components": [
+              {"type": "MeshRenderer", "mesh": {"shape": "Box"}, "materials": ["Yellow"]},
+              {"type": "ArrowHandler", "target": "Target"}]}]},
+          {"name": "Target", "position": [0, 0, 20]}])");
+        arrow = &component<ArrowHandler>("Player/Arrow");
+        renderer = &component<engine::MeshRenderer>("Player/Arrow");
+        target = &object("Target").transform();
+    }
+    // How well the arrow's forward axis points at the target (1 = exactly).
+    float alignment() const {
+        const Vec3 dir = glm::normalize(target->position() - arrow->transform().position());
+        return glm::dot(arrow->transform().forward(), dir);
+    }
+
+    ArrowHandler* arrow = nullptr;
+    engine::MeshRenderer* renderer = nullptr;
+    engine::Transform* target = nullptr;
+};
+
+TEST_F(ArrowHandlerTest, PointsAtTheTargetWithWorldUpWhereverItIs) {
+    struct Case {
+        Vec3 at;
+        bool level;  // the arrow keeps its right axis level (not for a target straight above or below)
+    };
+    // The arrow is at (3, 2.5, -2).
+    const Case cases[] = {{{0, 0, 20}, true},  {{-40, 2.5, -3}, true}, {{3, 30, 1}, true},
+                          {{3.5, -10, -2}, true}, {{100, 0, 100}, true}, {{3, 40, -2}, false}, {{3, -5, -2}, false}};
+    for (const Case& c : cases) {
+        target->setPosition(c.at);
+        frames(1);
+        EXPECT_TRUE(renderer->enabled());
+        EXPECT_NEAR(alignment(), 1.0f, 1e-4f) << engine::formatVec3(c.at);
+        if (c.level) {
+            EXPECT_NEAR(arrow->transform().right().y, 0.0f, 1e-4f) << engine::formatVec3(c.at);
+        }
+    }
+}
+
+TEST_F(ArrowHandlerTest, NoTargetHidesItNextFrameAndANewTargetShowsIt) {
+    frames(1);
+    ASSERT_TRUE(renderer->enabled());
+    arrow->target.reset();
+    EXPECT_TRUE(renderer->enabled());  // not before the arrow's next frame
+    frames(1);
+    EXPECT_FALSE(renderer->enabled());
+    frames(5);
+    EXPECT_FALSE(renderer->enabled());
+
+    target->setPosition({-30, 0, 5});
+    arrow->target = engine::refTo(target);
+    frames(1);
+    EXPECT_TRUE(renderer->enabled());
+    EXPECT_NEAR(alignment(), 1.0f, 1e-4f);
+
+    // A target that goes away (a collected coin destroyed) counts as none.
+    world->destroy(object("Target"));
+    frames(1);
+    EXPECT_FALSE(renderer->enabled());
+}
+
+TEST_F(ArrowHandlerTest, TheSceneArrowIsFoundOnThePlayerAndIsTheInstance) {
+    frames(1);
+    EXPECT_EQ(ArrowHandler::findIn(object("Player")), arrow);
+    EXPECT_EQ(ArrowHandler::instance.get(), arrow);
+    object("Player/Arrow").setActive(false);
+    EXPECT_EQ(ArrowHandler::findIn(object("Player")), nullptr);  // like every find, hidden ones are skipped
+}
+
+}  // namespace

@@ -114,6 +114,15 @@ TEST_F(FreeRoamScene, ThePlayerCarriesTheGuidanceArrowFirstAndTheWalkingParts) {
 }
 
 TEST_F(FreeRoamScene, EveryStartPointHasClearGroundEightMetresToItsSouth) {
+    // The spawner has parked the selected vehicle (0, none stored) 8 m south of the player.
+    GameObject& parked = at("Showroom0");
+    EXPECT_TRUE(parked.activeSelf());
+    const Vec3 player = at("Player").transform().position(), car = parked.transform().position();
+    EXPECT_NEAR(car.x, player.x, 0.05f);
+    EXPECT_NEAR(car.z, player.z - 8.0f, 0.05f);
+    // The ground each start point offers, without it.
+    parked.setActive(false);
+    frames(1);
     const auto& starts = at("StartPoints").children();
     ASSERT_GE(starts.size(), 4u);
     for (const auto& start : starts) {
@@ -140,7 +149,8 @@ TEST_F(FreeRoamScene, TenHiddenShowroomVehiclesInOrderEachDifferentAndBoardable)
     std::set<std::tuple<float, float, float, std::string>> looks;
     for (int i = 0; i < 10; ++i) {
         GameObject& car = at("Showroom" + std::to_string(i));
-        EXPECT_FALSE(car.activeSelf()) << car.name;
+        // Hidden in the scene; the spawner shows the selected one (0 when none is stored).
+        EXPECT_EQ(car.activeSelf(), i == 0) << car.name;
         ASSERT_GE(car.children().size(), 1u);
         GameObject* componets = car.findChild("Componets");
         ASSERT_NE(componets, nullptr) << car.name;
@@ -216,7 +226,8 @@ TEST_F(FreeRoamScene, OnScreenControlsAreThumbSizedApartAndClearOfTheMinimap) {
 }
 
 TEST_F(FreeRoamScene, TheStickAndAButtonWorkAtOnceWithTwoFingers) {
-    frames(1);  // laid out at the phone's size
+    frames(5 * 60 + 6);  // past the spawner's fade panel, which covers the controls at first
+    ASSERT_FALSE(at("HUD/FadePanel").activeSelf());
     auto* stick = at("HUD/Controls/Stick").getComponent<Joystick>();
     const ScreenRect s = rectOf("HUD/Controls/Stick");
     const glm::vec2 right = s.center() + glm::vec2(s.width() * 0.45f, 0.0f);

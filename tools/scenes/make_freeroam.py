@@ -26,8 +26,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 # Component types other branches of the game build at the same time. `--only-built` leaves
 # them out, so the scene loads (without walking, boarding and markers) in a build that has
 # not got them yet.
-PENDING_TYPES = {"DriveVehicle", "WalkingCharacter", "WalkingInput", "NavObstacle", "ArrowHandler",
-                 "MinimapHandler", "PlayerSpawner", "SelfDisable"}
+PENDING_TYPES = {"DriveVehicle", "WalkingCharacter", "WalkingInput", "NavObstacle"}
 
 KERB = city.KERB
 # A vehicle's root stands this high above the ground under its wheels (wheel centres sit one
@@ -95,8 +94,10 @@ def map_icon(material, size):
                components=[flat(size, size, material)])
 
 
-def minimap_handler():
-    return {"type": "MinimapHandler", "mapIcon": "./MapIcon", "mapPlan": "MapPlane", "go": "."}
+def minimap_handler(root="."):
+    """The map icon over its object; `root` is "." inside a template, else the object's path."""
+    return {"type": "MinimapHandler", "mapIcon": root + "/MapIcon" if root != "." else "./MapIcon",
+            "mapPlan": "MapPlane", "go": root}
 
 
 def car(name, style, paint, ai=True, with_driver=False, **extra):
@@ -233,13 +234,13 @@ def player(at, yaw):
                                  "myWalkingCharacter": "Player", "myWalkingInput": "Player"},
          "bgmSongs": ["music-1", "music-2", "music-3"], "coinSound": "coin",
          "vehicleTriggerPanel": "HUD/VehicleHint", "arrowPos": "Player/ArrowPos", "cam": "MainCamera"},
-        minimap_handler(),
+        minimap_handler("Player"),
     ]
     children = [
         # The guidance arrow: the first child, over the player's head.
-        obj("Arrow", [0, 2.3, 0], components=[
+        obj("Arrow", [0, 2.45, 0], components=[
             {"type": "ArrowHandler", "target": None},
-            shape("Wedge", "GuideArrow", size=[0.45, 0.22, 0.9])]),
+            shape("Wedge", "GuideArrow", size=[0.36, 0.16, 0.8])]),
         # Where the arrow goes while the player is in a vehicle: over its roof.
         obj("ArrowPos", [0, 3.2, 0]),
         figure("Body", shirt="PlayerSuit"),
@@ -437,7 +438,8 @@ def build(seed):
             obj("MainCamera", r2(cam_at), [15, 180, 0], tag="MainCamera", components=[
                 {"type": "Camera", "farClipPlane": 600},
                 {"type": "AudioSource", "clip": "engine-loop", "loop": True, "volume": 0.8},
-                {"type": "WalkCamera", "target": "Player", "collisionMask": [0]},
+                {"type": "WalkCamera", "target": "Player", "distance": 5, "height": 2.6, "lookHeight": 1.4,
+                 "collisionMask": [0]},
                 {"type": "ChaseCamera", "enabled": False, "distance": 7, "height": 2.4, "Angle": 8}]),
             # The minimap: an overhead camera into the top-left corner that follows whoever the
             # player is (the boarded vehicle while driving).

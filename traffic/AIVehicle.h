@@ -155,6 +155,7 @@ public:
     void placeOnRoad(engine::Transform& node, engine::Transform& next, WayMove way,
                      const std::string& statue) override;
     bool isTraffic() const override { return vehicleStatus == VehicleStatus::AI; }
+    bool waitingAtSignal() const override { return trafficStop; }
 
     // What the six rays saw this frame, for the parallel pre-pass of the sensing system.
     struct RayResult {

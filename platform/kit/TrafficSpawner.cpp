@@ -10,12 +10,14 @@
 #include "platform/kit/PathNode.h"
 #include "platform/kit/TrafficDirector.h"
 #include "platform/physics/scene/Physics.h"
+#include "platform/physics/scene/Rigidbody.h"
 
 namespace engine {
 
 namespace {
 constexpr float kStuckMove = 2.0f;  // moving less than this counts as standing still
 constexpr int kMaxTriesPerSpawn = 8;
+constexpr float kUprightCos = 0.5f;  // tilted more than 60 degrees counts as overturned
 
 bool usable(const PathNode& node) {
     if (node.mode == "TwoWay") return node.nextNode || node.previousNode;
@@ -189,13 +191,36 @@ void TrafficSpawner::recycleFar(const Vec3& eyePosition) {
         } else {
             s.stillTime += dt;
         }
+        // Lying on its side or roof: it cannot drive on, wherever it is.
+        const bool overturned = glm::dot(v->transform().up(), kWorldUp) < kUprightCos;
+        s.overturnedTime = overturned ? s.overturnedTime + dt : 0.0f;
         const bool far = glm::distance(p, eyePosition) > recycleDistance;
         const bool stuck = s.stillTime > stuckTime;
-        if ((far || stuck) && !inView(p)) {
+        const bool seen = inView(p);
+        const bool stuckInView = seen && s.stillTime > viewStuckTime && !s.driver->waitingAtSignal();
+        if (((far || stuck) && !seen) || stuckInView) {
             v->setActive(false);
             s.stillTime = 0.0f;
+            s.overturnedTime = 0.0f;
             ++recycled_;
+        } else if (s.overturnedTime > uprightTime) {
+            putUpright(*v);
+            s.overturnedTime = 0.0f;
+            ++uprighted_;
         }
+    }
+}
+
+void TrafficSpawner::putUpright(GameObject& vehicle) {
+    Transform& t = vehicle.transform();
+    Vec3 heading = t.forward();
+    heading.y = 0.0f;
+    if (glm::length(heading) < 1e-3f) heading = Vec3(0.0f, 0.0f, 1.0f);
+    t.setPosition(t.position() + kWorldUp * spawnHeight);
+    t.setRotation(lookRotation(glm::normalize(heading)));
+    if (auto* body = vehicle.getComponent<Rigidbody>()) {
+        body->setVelocity(Vec3(0.0f));
+        body->setAngularVelocity(Vec3(0.0f));
     }
 }
 

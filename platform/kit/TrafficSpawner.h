@@ -5,8 +5,11 @@
 // around the player — between minDistance and maxDistance from the viewpoint, never where
 // the player can see them appear and never where a body already stands — and takes back
 // vehicles the player cannot see that have drifted beyond recycleDistance or have not moved
-// for stuckTime seconds, so no jam lasts forever. A vehicle the player has taken over leaves
-// the pool for good.
+// for stuckTime seconds, so no jam lasts forever. A vehicle stuck where the player can see it
+// gets a way back too: one lying on its side or roof is put back on its wheels where it is
+// after `uprightTime` seconds; one that has stood for `viewStuckTime` seconds, not waiting at a
+// light, is taken back even in view (a car nose-on against something it cannot get round would
+// otherwise stand there for ever). A vehicle the player has taken over leaves the pool for good.
 //
 // A spawned vehicle is put on the road as the driver expects: on a "TwoWay" node it goes,
 // at even odds, towards previousNode as Left/"NextPoint" or towards nextNode as
@@ -32,6 +35,8 @@ public:
     virtual void placeOnRoad(Transform& node, Transform& next, WayMove way, const std::string& statue) = 0;
     // Still computer-driven traffic (not taken over by the player).
     virtual bool isTraffic() const = 0;
+    // Standing at a light that is not Go (a wait that ends by itself).
+    virtual bool waitingAtSignal() const { return false; }
 };
 
 class TrafficSpawner : public Component {
@@ -48,6 +53,8 @@ public:
     float viewDistance = 120.0f;   // the player sees this far...
     float viewAngle = 70.0f;       // ...within this many degrees of where the view points
     float stuckTime = 20.0f;       // seconds without moving 2 units before an unseen vehicle goes
+    float viewStuckTime = 45.0f;   // ...and before one in view goes (not while it waits at a light)
+    float uprightTime = 3.0f;      // seconds on its side or roof before a vehicle is put back upright
     float clearance = 10.0f;       // no spawn this close to another pooled vehicle...
     float bodyClearance = 3.0f;    // ...nor where any body's bounding box (a parked car, a crate)
                                    // comes this close to the spot
@@ -58,6 +65,7 @@ public:
     int pooled() const { return static_cast<int>(pool_.size()); }
     int spawnCount() const { return spawned_; }
     int recycleCount() const { return recycled_; }
+    int uprightCount() const { return uprighted_; }
 
     // Whether a world point is where the player could see a vehicle appear or vanish.
     bool inView(const Vec3& point) const;
@@ -71,6 +79,7 @@ private:
         TrafficDriver* driver = nullptr;
         Vec3 anchor{0.0f};
         float stillTime = 0.0f;
+        float overturnedTime = 0.0f;
         bool released = false;  // taken over by the player: no longer ours
         // The vehicle while it exists and is not destroyed.
         GameObject* live() const { return vehicle.get(); }
@@ -81,14 +90,18 @@ private:
     bool trySpawn(const Vec3& eyePosition);
     bool spawnAt(Slot& slot, PathNode& node);
     void recycleFar(const Vec3& eyePosition);
+    // Puts an overturned vehicle back on its wheels where it lies, facing the way it faced.
+    void putUpright(GameObject& vehicle);
 
     std::vector<Slot> pool_;
     std::vector<std::weak_ptr<Component>> nodes_;
     int spawned_ = 0;
     int recycled_ = 0;
+    int uprighted_ = 0;
 };
 REFLECT(TrafficSpawner, FIELD(vehicleTemplates), FIELD(poolSize), FIELD(roads), FIELD(center), FIELD(minDistance),
-        FIELD(maxDistance), FIELD(recycleDistance), FIELD(viewDistance), FIELD(viewAngle), FIELD(stuckTime),
+        FIELD(maxDistance), FIELD(recycleDistance), FIELD(viewDistance), FIELD(viewAngle), FIELD(stuckTime), FIELD(viewStuckTime),
+        FIELD(uprightTime),
         FIELD(clearance), FIELD(bodyClearance), FIELD(spawnHeight), FIELD(spawnsPerFrame), FIELD(spawned_), FIELD(recycled_))
 
 }  // namespace engine

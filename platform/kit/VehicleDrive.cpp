@@ -120,6 +120,26 @@ VehicleDrive::Inputs VehicleDrive::readInputs() {
     return in;
 }
 
+float VehicleDrive::trafficLimit(float steerInput) const {
+    float limit = trafficSpeedLimit;
+    // The wheelbase: front to rear wheel along the vehicle.
+    float front = 0.0f, rear = 0.0f;
+    const Transform& root = transform();
+    for (const DriveWheel& w : built_) {
+        const float z = (w.model ? root.inverseTransformPoint(w.model->position()) : w.position).z;
+        front = std::max(front, z);
+        rear = std::min(rear, z);
+    }
+    const float wheelbase = std::max(front - rear, 1.0f);
+    const float angle = glm::radians(std::fabs(steerInput) * maxSteerAngle);
+    if (angle > 1e-3f && cornerGrip > 0.0f) {
+        const float radius = wheelbase / std::tan(angle);
+        const float corner = std::max(std::sqrt(cornerGrip * radius) * 3.6f, minCornerSpeed);
+        limit = std::min(limit, corner);
+    }
+    return limit;
+}
+
 void VehicleDrive::applyForces(const Inputs& in) {
     const int n = vehicle_->wheelCount();
     const float forward = vehicle_->forwardSpeed();  // m/s, negative backwards
@@ -145,10 +165,15 @@ void VehicleDrive::applyForces(const Inputs& in) {
     gear_ = gear;
 
     float force = 0.0f;
-    if (in.throttle > 0.0f && kmh < topSpeed) force = in.throttle * maxEngineForce * ratio / first;
+    const bool traffic = status_ == VehicleStatus::AI && trafficSpeedLimit > 0.0f;
+    const float top = traffic ? std::min(topSpeed, trafficLimit(in.steer)) : topSpeed;
+    if (in.throttle > 0.0f && kmh < top) force = in.throttle * maxEngineForce * ratio / first;
     if (in.throttle < 0.0f && -kmh < reverseTopSpeed) force = in.throttle * maxEngineForce;
-    // Held backwards while still rolling forwards: the brakes help.
-    const bool pedalBrake = in.brake || (in.throttle < -0.1f && forward > 1.0f) || (in.throttle > 0.1f && forward < -1.0f);
+    // Held backwards while still rolling forwards: the brakes help; so they do for a computer
+    // driver well over its limit.
+    const bool overLimit = traffic && kmh > top + speedLimitSlack;
+    const bool pedalBrake = in.brake || overLimit || (in.throttle < -0.1f && forward > 1.0f) ||
+                            (in.throttle > 0.1f && forward < -1.0f);
     braking_ = pedalBrake;
 
     int driven = 0;

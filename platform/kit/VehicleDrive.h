@@ -15,6 +15,12 @@
 // Gears: automatic, the speed range up to `topSpeed` split evenly between the gears; each gear
 // pulls with `maxEngineForce` × its ratio ÷ the first gear's. Without a throttle the wheels
 // drag a little (`rollingBrake`), so a vehicle left idling stands still.
+// Computer-driven (status AI) with a `trafficSpeedLimit` set (0, the default, is none), a
+// vehicle keeps to street speeds: no engine force above the limit, and the brakes come on beyond it by more than `speedLimitSlack`. The
+// limit falls in a turn: no faster than the speed at which the steering the driver asks for
+// would need more than `cornerGrip` m/s² of sideways grip (never below `minCornerSpeed`), so a
+// car slows for a junction turn instead of running wide onto the sidewalk. The player drives
+// as fast as the vehicle goes.
 // The driver is `AIVScript`: a component implementing VehicleDriverLink (a reference naming an
 // object means that object's first such component), or, left empty, the first such component on
 // the vehicle's object or above it. Without one the vehicle behaves as EmptyOn.
@@ -71,6 +77,10 @@ public:
     float maxPitch = 1.8f;
     Ref<GameObject> lights;       // shown unless switched off
     Ref<GameObject> brakeLights;  // shown while braking
+    float trafficSpeedLimit = 0.0f;   // km/h while computer-driven; 0 = none
+    float speedLimitSlack = 6.0f;     // km/h over the limit before the brakes help
+    float cornerGrip = 3.5f;          // m/s² of sideways grip a computer driver allows itself
+    float minCornerSpeed = 14.0f;     // km/h: the turn limit never goes below this
 
     // As of the last physics step.
     VehicleStatus status() const { return status_; }
@@ -106,6 +116,8 @@ private:
     Inputs readInputs();
     void applyForces(const Inputs& in);
     void dropVehicle();
+    // The speed (km/h) a computer driver keeps to with this steering input.
+    float trafficLimit(float steerInput) const;
 
     Rigidbody* rigidbody_ = nullptr;
     physics::Body* chassis_ = nullptr;
@@ -125,6 +137,7 @@ REFLECT(VehicleDrive, FIELD(AIVScript), FIELD(wheels), FIELD(groundMask), FIELD(
         FIELD(maxSteerAngle), FIELD(highSpeedSteerAngle), FIELD(wheelRadius), FIELD(suspensionRestLength),
         FIELD(suspensionStiffness), FIELD(suspensionDamping), FIELD(suspensionCompression), FIELD(frictionSlip),
         FIELD(rollInfluence), FIELD(engineSound), FIELD(minPitch), FIELD(maxPitch), FIELD(lights),
-        FIELD(brakeLights))
+        FIELD(brakeLights), FIELD(trafficSpeedLimit), FIELD(speedLimitSlack), FIELD(cornerGrip),
+        FIELD(minCornerSpeed))
 
 }  // namespace engine

@@ -26,17 +26,22 @@ ROAD_HALF = 5.5     # kerb to centre line
 SIDEWALK = 3.5      # kerb to the building line
 KERB = 0.15         # height of the raised blocks
 LANE = 3.5          # a road node's widthDistance: traffic keeps 3..3.5 m right of the centre line
-NODE_IN = 15.0      # the first and last node of a road, from the junction centre (the stop line)
+NODE_IN = 20.0      # the first and last node of a road, from the junction centre (the stop line):
+                    # a car brakes for a red light from 10 m before it, so 20 m stand between
 CROSSING = (6.0, 9.0)  # the zebra crossing, distances from the junction centre
 STOP_LINE = 9.6
+POLE_SETBACK = 2.0  # lampposts and signal poles stand this far behind the kerb, clear of a car
+                    # that brushes the kerb (their arms reach back over the road)
 MARK_Y = 0.02       # road markings float this far above the asphalt (0.005)
 
 # Physics layers: the wheels stand on the ground layer; the traffic's sensing rays and the
-# walking camera see layer 0 (vehicles and buildings); street furniture only stops vehicles.
+# walking camera see layer 0 (vehicles and buildings); street furniture only stops vehicles, and
+# stands back from the kerb (POLE_SETBACK) so the traffic, which cannot see it, does not meet it.
 LAYER_GROUND = 8
 LAYER_PROPS = 9
 
 POOL_SIZE = 40
+TRAFFIC_SPEED = 40  # km/h: computer drivers keep to a street speed (and slow for turns)
 START_JUNCTION = (3, 3)  # the player's car starts on the street east of this junction
 PARK_BLOCK = (3, 2)      # the block south of that street
 
@@ -120,7 +125,7 @@ def car_template():
     return obj("Car", components=[
         {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.5, "centreOfMass": [0, -0.4, 0]},
         {"type": "BoxCollider", "size": [1.9, 1.2, 4.3], "centre": [0, 0.3, 0]},
-        {"type": "CarController", "groundMask": [LAYER_GROUND],
+        {"type": "CarController", "groundMask": [LAYER_GROUND], "trafficSpeedLimit": TRAFFIC_SPEED,
          "wheels": [{"model": "./" + n, "steer": front, "drive": not front, "handbrake": not front}
                     for n, _, _, front in wheels],
          "lights": "./Lights", "brakeLights": "./BrakeLights",
@@ -160,7 +165,7 @@ def bike_template():
     return obj("Bike", components=[
         {"type": "Rigidbody", "mass": 200, "angularDrag": 0.5, "centreOfMass": [0, -0.25, 0]},
         {"type": "BoxCollider", "size": [0.6, 1.0, 2.0], "centre": [0, 0.3, 0]},
-        {"type": "BikeController", "groundMask": [LAYER_GROUND], "wheelRadius": 0.33,
+        {"type": "BikeController", "groundMask": [LAYER_GROUND], "trafficSpeedLimit": TRAFFIC_SPEED, "wheelRadius": 0.33,
          "wheels": [{"model": "./FrontWheel", "steer": True},
                     {"model": "./RearWheel", "drive": True, "handbrake": True}],
          "lights": "./Lights", "brakeLights": "./BrakeLights"},
@@ -333,7 +338,7 @@ def build_roads(rng):
             if len(arms) >= 3:
                 # East-west traffic against north-south traffic; neighbours out of step.
                 lines = lambda ew: ["Roads/%s/%s" % (road, node) for d, road, node in arms if (d[1] == 0) == ew]
-                comps.append({"type": "JunctionSignals", "goTime": 9, "waitTime": 2.5, "clearTime": 1.5,
+                comps.append({"type": "JunctionSignals", "goTime": 9, "waitTime": 2.5, "clearTime": 3,
                               "startOffset": r2(rng.uniform(0, 26)), "firstFlow": lines(True),
                               "secondFlow": lines(False)})
                 for d, road, node in arms:
@@ -454,8 +459,8 @@ def blocks(rng):
             # of a street alternate.
             for (nx, nz) in ((0, 1), (0, -1), (1, 0), (-1, 0)):
                 for t in ((0.22,) if nx + nz > 0 else (-0.22,)):
-                    px = cx + nx * (size / 2 - 0.7) + nz * t * size
-                    pz = cz + nz * (size / 2 - 0.7) + nx * t * size
+                    px = cx + nx * (size / 2 - POLE_SETBACK) + nz * t * size
+                    pz = cz + nz * (size / 2 - POLE_SETBACK) + nx * t * size
                     yaw = math.degrees(math.atan2(nx, nz))
                     lights.append(((px, KERB, pz), yaw))
     return out, lights
@@ -588,7 +593,7 @@ def streets(rng):
         for t in range(GRID - 1):
             mid = (coord(t) + coord(t + 1)) / 2
             along = (mid * abs(nz), mid * abs(nx))   # runs along x on the north and south sides
-            lamp_spots.append(((along[0] + nx * (outer + 0.7), KERB, along[1] + nz * (outer + 0.7)),
+            lamp_spots.append(((along[0] + nx * (outer + POLE_SETBACK), KERB, along[1] + nz * (outer + POLE_SETBACK)),
                                math.degrees(math.atan2(-nx, -nz))))
             off = rng.uniform(-14, 14)
             tx = nx * (edge + 9) + (mid + off) * abs(nz)
@@ -600,8 +605,8 @@ def streets(rng):
     for n, ((jx, jz), (dx, dz), node) in enumerate(signal_spots):
         # On the right-hand kerb of the arriving traffic, just before its stop line.
         rx, rz = -dz, dx
-        x = jx + dx * (STOP_LINE + 1.2) + rx * (ROAD_HALF + 0.6)
-        z = jz + dz * (STOP_LINE + 1.2) + rz * (ROAD_HALF + 0.6)
+        x = jx + dx * (STOP_LINE + 1.2) + rx * (ROAD_HALF + POLE_SETBACK)
+        z = jz + dz * (STOP_LINE + 1.2) + rz * (ROAD_HALF + POLE_SETBACK)
         yaw = math.degrees(math.atan2(dx, dz))
         lamp = {"components": [{"type": "SignalLamp", "node": node}]}
         lights.append(placed("S%d" % (n + 1), "TrafficLight", [x, KERB + SIGNAL_MID, z], yaw,

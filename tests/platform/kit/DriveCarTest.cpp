@@ -35,6 +35,34 @@ TEST_F(DriveCar, DrivesForwardOnAccelAndWritesSpeedTimesTwoPointSeven) {
     EXPECT_NEAR(driver->vehicleSpeed, driver->bodySpeedAtWrite * 2.7f, 1e-3f);
 }
 
+TEST_F(DriveCar, AComputerDriverKeepsToTheStreetSpeedAndSlowsForATurn) {
+    struct Case {
+        VehicleStatus status;
+        float steer;
+        float minKmh, maxKmh;
+    };
+    const Case cases[] = {
+        {VehicleStatus::AI, 0.0f, 34.0f, 44.0f},      // the limit, within its slack
+        {VehicleStatus::AI, 1.0f, 10.0f, 28.0f},      // full lock: the turn's own, lower limit
+        {VehicleStatus::Player, 0.0f, 60.0f, 400.0f}, // the player is not held
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        SetUp();
+        CarController* cc = car();
+        cc->trafficSpeedLimit = 40.0f;
+        driver->status = c.status;
+        seconds(1);
+        driver->accel = 1.0f;
+        driver->steer = c.steer;
+        HubInputs::throttle = c.status == VehicleStatus::Player ? 1.0f : 0.0f;
+        seconds(12);
+        EXPECT_GE(cc->speedKmh(), c.minKmh);
+        EXPECT_LE(cc->speedKmh(), c.maxKmh);
+        TearDown();
+    }
+}
+
 TEST_F(DriveCar, PositiveSteerTurnsRight) {
     car();
     seconds(1);

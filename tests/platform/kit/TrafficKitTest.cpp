@@ -43,6 +43,7 @@ public:
     WayMove way = WayMove::Center;
     std::string statue;
     bool traffic = true;
+    bool waiting = false;
     int placed = 0;
     void placeOnRoad(Transform& n, Transform& nx, WayMove w, const std::string& s) override {
         node = &n;
@@ -52,6 +53,7 @@ public:
         ++placed;
     }
     bool isTraffic() const override { return traffic; }
+    bool waitingAtSignal() const override { return waiting; }
 };
 REFLECT(RecordingDriver)
 
@@ -328,6 +330,48 @@ TEST_F(SpawnerTest, RecyclesStuckAndFarVehiclesOnlyWhenUnseenAndNeverThePlayers)
     other->transform().setPosition(Vec3(-900, 0, 0));
     frames(1);
     EXPECT_EQ(spawner->recycleCount(), before + 1);
+}
+
+TEST_F(SpawnerTest, AVehicleStuckInViewGoesAfterLongerUnlessItWaitsAtALight) {
+    build("OneWay", 2);
+    spawner->stuckTime = 2.0f;
+    spawner->viewStuckTime = 5.0f;
+    eye->transform().setEulerAngles(Vec3(0, 90, 0));
+    frames(3);
+    ASSERT_EQ(spawner->activeCount(), 2);
+    auto all = vehicles();
+    all[0]->getComponent<RecordingDriver>()->waiting = true;  // at a red light
+    spawner->viewAngle = 180.0f;
+    spawner->viewDistance = 400.0f;
+    seconds(4.0f);
+    EXPECT_EQ(spawner->recycleCount(), 0);  // seen: the unseen limit does not apply
+    seconds(1.5f);
+    EXPECT_EQ(spawner->recycleCount(), 1);  // the one not waiting at a light went
+    EXPECT_TRUE(all[0]->activeSelf());
+    EXPECT_FALSE(all[1]->activeSelf() && all[1]->getComponent<RecordingDriver>()->placed == 1);
+}
+
+TEST_F(SpawnerTest, AnOverturnedVehicleIsPutBackOnItsWheelsFacingItsWay) {
+    build("OneWay", 1);
+    spawner->uprightTime = 1.0f;
+    eye->transform().setEulerAngles(Vec3(0, 90, 0));
+    frames(3);
+    ASSERT_EQ(spawner->activeCount(), 1);
+    GameObject* v = vehicles()[0];
+    spawner->viewAngle = 180.0f;  // in full view: it is righted, not taken away
+    spawner->viewDistance = 400.0f;
+    v->transform().setEulerAngles(Vec3(0, 90, 150));  // on its roof, nose east
+    const Vec3 lying = v->transform().position();
+    seconds(0.5f);
+    EXPECT_EQ(spawner->uprightCount(), 0);
+    seconds(0.75f);
+    EXPECT_EQ(spawner->uprightCount(), 1);
+    EXPECT_GT(glm::dot(v->transform().up(), kWorldUp), 0.999f);
+    EXPECT_GT(v->transform().forward().x, 0.99f);
+    EXPECT_NEAR(v->transform().position().x, lying.x, 1e-3f);
+    EXPECT_NEAR(v->transform().position().z, lying.z, 1e-3f);
+    EXPECT_TRUE(v->activeSelf());
+    EXPECT_EQ(spawner->recycleCount(), 0);
 }
 
 // ---- the control hub ----

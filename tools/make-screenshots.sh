@@ -6,10 +6,12 @@ bin=${1:-build/game/citydrive}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
-shot() {  # shot SCENE FILE SCRIPT-LINES...
+shot() {  # shot [--phone] SCENE FILE SCRIPT-LINES...
+  local options=()
+  if [ "$1" = --phone ]; then options=(--phone); shift; fi
   local scene=$1 file=$2; shift 2
   printf '%s\n' "$@" "screenshot docs/$file" > "$data/shot.script"
-  "$bin" --headless --scene "$scene" --data-dir "$data" --script "$data/shot.script" > /dev/null
+  "$bin" --headless "${options[@]}" --scene "$scene" --data-dir "$data" --script "$data/shot.script" > /dev/null
 }
 shot GamePlay level-intro.png "frames 1" "wait 0.5"
 shot GamePlay level-instruction.png "frames 1" "wait 4.5"
@@ -17,4 +19,7 @@ shot GamePlay level-play.png "frames 1" "wait 5" "click HUD/InstructionBox/Close
 shot GamePlay level-won.png "frames 1" "wait 5" "click HUD/InstructionBox/Close" \
   "call Director GameManager.UpdateObjective" "call Director GameManager.UpdateObjective" "wait 2.5"
 shot City city-drive.png "wait 2"
+# Free roam: on foot beside the parked vehicle once the fade panel has gone; the phone layout.
+shot GamePlay1 freeroam-walk.png "frames 1" "wait 5.5"
+shot --phone GamePlay1 freeroam-phone.png "frames 1" "wait 5.5"
 echo "screenshots written to docs/"

@@ -158,8 +158,9 @@ def car(name, style, paint, ai=True, with_driver=False, **extra):
         # Where the player stands to get in: beside the door, on the ground.
         obj("Handle", [door_x - 0.75, -RIDE, door_front - door_len / 2]),
         # The player's feet while seated: the sitting clip lowers the hips 0.35 m.
+        # The traffic's driver sits inside the body, out of sight until boarding throws it out.
         obj("Seat", [-W / 4 + 0.05, body_y - 0.75, cab_z + 0.1],
-            children=[city.seated_figure("Shirt", shown=False)] if with_driver else None),
+            children=[city.seated_figure("Shirt")] if with_driver else None),
         obj("Bonnet", [0, top + 0.45, L / 2 - 0.9]),
         obj("RayPoint", [0, body_y, L / 2 + 0.15], components=[{"type": "DebugMarker", "color": "#FF3DF5"}]),
         handle_zone(door_x - 0.75, door_front - door_len / 2, [1.6, 2.0, 2.0]),

@@ -82,7 +82,8 @@ void ControlHub::followPlayersHands() {
     if (controlMode == ControlMode::simple) return;
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
         const Key key = static_cast<Key>(k);
-        if (key != Key::F1 && Input::getKeyDown(key)) {
+        // Shift sets the walking pace in both modes; F1 is the developer overlay's.
+        if (key != Key::F1 && key != Key::LeftShift && Input::getKeyDown(key)) {
             controlMode = ControlMode::simple;
             return;
         }

@@ -45,6 +45,7 @@ protected:
         if (what == "key up") in.setKey(Key::W, false);
         if (what == "key f1") in.setKey(Key::F1, true);
         if (what == "f1 up") in.setKey(Key::F1, false);
+        if (what == "key shift") in.setKey(Key::LeftShift, true);
         frame();
     }
 
@@ -69,6 +70,7 @@ TEST_F(ControlModeTest, TouchesAndKeysSwitchTheModeFromWhereTheSceneStartedIt) {
         // Held keys are not presses: a key still down when the finger lands does not undo it.
         {"a key held through the touch", ControlMode::simple, {"key w", "touch"}, ControlMode::touch},
         {"the developer overlay's key does not count", ControlMode::touch, {"key f1", "f1 up"}, ControlMode::touch},
+        {"Shift only sets the pace, in either mode", ControlMode::touch, {"key shift"}, ControlMode::touch},
     };
     for (const Case& c : cases) {
         TearDown();  // a fresh world and hands for each case

@@ -82,8 +82,9 @@ void ControlHub::followPlayersHands() {
     if (controlMode == ControlMode::simple) return;
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
         const Key key = static_cast<Key>(k);
-        // Shift sets the walking pace in both modes; F1 is the developer overlay's.
-        if (key != Key::F1 && key != Key::LeftShift && Input::getKeyDown(key)) {
+        // Shift (the walking pace) and C (crouch) work in both modes; F1 is the developer
+        // overlay's.
+        if (key != Key::F1 && key != Key::LeftShift && key != Key::C && Input::getKeyDown(key)) {
             controlMode = ControlMode::simple;
             return;
         }

@@ -12,8 +12,8 @@
 //
 // The scene sets the starting `controlMode`; after that the player's hands decide, so one
 // build serves a phone and a desktop: a finger put on the screen switches to touch, a key
-// pressed switches back to simple (not left Shift, which sets the walking pace in both modes,
-// nor F1, the developer overlay's key). On a
+// pressed switches back to simple (not left Shift or C, the walking pace and crouch, which work
+// in both modes, nor F1, the developer overlay's key). On a
 // switch to touch, `driving` is set to whether the player drives a vehicle now: in touch mode a
 // false `driving` asks the seated player to get out, so a player who boarded with the keys
 // and then touches the screen stays in the vehicle.

@@ -46,6 +46,7 @@ protected:
         if (what == "key f1") in.setKey(Key::F1, true);
         if (what == "f1 up") in.setKey(Key::F1, false);
         if (what == "key shift") in.setKey(Key::LeftShift, true);
+        if (what == "key c") in.setKey(Key::C, true);
         frame();
     }
 
@@ -71,6 +72,7 @@ TEST_F(ControlModeTest, TouchesAndKeysSwitchTheModeFromWhereTheSceneStartedIt) {
         {"a key held through the touch", ControlMode::simple, {"key w", "touch"}, ControlMode::touch},
         {"the developer overlay's key does not count", ControlMode::touch, {"key f1", "f1 up"}, ControlMode::touch},
         {"Shift only sets the pace, in either mode", ControlMode::touch, {"key shift"}, ControlMode::touch},
+        {"C only crouches, in either mode", ControlMode::touch, {"key c"}, ControlMode::touch},
     };
     for (const Case& c : cases) {
         TearDown();  // a fresh world and hands for each case

@@ -6,6 +6,7 @@
 #include "platform/kit/FollowTarget.h"
 #include "platform/kit/Junction.h"
 #include "platform/kit/JunctionSignals.h"
+#include "platform/kit/NavObstacle.h"
 #include "platform/kit/SignalLamp.h"
 #include "platform/kit/PathNode.h"
 #include "platform/kit/TrafficDirector.h"
@@ -26,6 +27,7 @@ void registerKitTrafficTypes() {
     r.add<WalkCamera>();
     r.add<ChaseCamera>();
     r.add<FollowTarget>();
+    r.add<NavObstacle>();
 }
 
 }  // namespace engine

@@ -9,7 +9,10 @@
 // gets a way back too: one lying on its side or roof is put back on its wheels where it is
 // after `uprightTime` seconds; one that has stood for `viewStuckTime` seconds, not waiting at a
 // light, is taken back even in view (a car nose-on against something it cannot get round would
-// otherwise stand there for ever). A vehicle the player has taken over leaves the pool for good.
+// otherwise stand there for ever). A vehicle the player is boarding, driving or leaving (its
+// rig's playerAboard, or status Player) is never taken back, stuck or not; one the player has
+// left (no longer traffic) stays where it was left until it is beyond recycleDistance and out
+// of sight, and then joins the pool again.
 //
 // A spawned vehicle is put on the road as the driver expects: on a "TwoWay" node it goes,
 // at even odds, towards previousNode as Left/"NextPoint" or towards nextNode as
@@ -80,7 +83,7 @@ private:
         Vec3 anchor{0.0f};
         float stillTime = 0.0f;
         float overturnedTime = 0.0f;
-        bool released = false;  // taken over by the player: no longer ours
+        bool released = false;  // the player's (boarded, driven or left): not ours for now
         // The vehicle while it exists and is not destroyed.
         GameObject* live() const { return vehicle.get(); }
     };
@@ -92,6 +95,7 @@ private:
     void recycleFar(const Vec3& eyePosition);
     // Puts an overturned vehicle back on its wheels where it lies, facing the way it faced.
     void putUpright(GameObject& vehicle);
+    bool heldByPlayer(const Slot& slot) const;
 
     std::vector<Slot> pool_;
     std::vector<std::weak_ptr<Component>> nodes_;

@@ -26,7 +26,9 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 # Component types other branches of the game build at the same time. `--only-built` leaves
 # them out, so the scene loads (without walking, boarding and markers) in a build that has
 # not got them yet.
-PENDING_TYPES = {"DriveVehicle", "WalkingCharacter", "WalkingInput", "NavObstacle"}
+PENDING_TYPES = set()
+# Types the program registers already, without their fields yet: kept bare by `--only-built`.
+STUB_TYPES = {"WalkingCharacter", "WalkingInput"}
 
 KERB = city.KERB
 # A vehicle's root stands this high above the ground under its wheels (wheel centres sit one
@@ -316,8 +318,9 @@ def hud():
         # Right thumb: pedals in the corner, jump beside them, get in and out above.
         control("Gas", [1, 0], [-100, 135], [140, 210], "Gas", press=hub("SetThrottle", 1),
                 release=hub("SetThrottle", 0), color="#2E7D32AA"),
-        control("Brake", [1, 0], [-260, 110], [140, 160], "Brake", press=hub("SetThrottle", -1),
-                release=hub("SetThrottle", 0), color="#C62828AA"),
+        # The brake pedal only brakes; the stick pulled back reverses.
+        control("Brake", [1, 0], [-260, 110], [140, 160], "Brake", press=hub("SetBrake", True),
+                release=hub("SetBrake", False), color="#C62828AA"),
         control("Jump", [1, 0], [-420, 100], [140, 140], "Jump", click=hub("Jumping")),
         control("GetIn", [1, 0], [-130, 390], [150, 130], "Get in", click=hub("GetInVehicle"), active=False,
                 color="#1565C0DD"),
@@ -416,6 +419,9 @@ def build(seed):
         x, cz = west_walk(block)
         at = [x, KERB + (0.55 if style == "bike" else RIDE), cz - 10]
         if style == "bike":
+            # The motorbike stands in the road by the kerb (room enough beside the lane), ready
+            # to ride straight off up the street.
+            at = [coord(block[0]) + city.ROAD_HALF - 0.9, 0.55, cz - 10]
             parked.append(place(bike(name, "CarPaintBlue", ai=False, with_rider=False), name, at))
         else:
             paint = {"sedan": "CarPaintGreen", "hatch": "CarPaintYellow", "van": "CarPaintWhite",
@@ -473,18 +479,19 @@ def build(seed):
     return scene
 
 
-def strip(value, types):
-    """The scene without components of the given types (and references are left as they are)."""
+def strip(value, types, stubs):
+    """The scene without components of the given types and with bare components of the stub
+    types (references to them are left as they are)."""
     if isinstance(value, dict):
         out = {}
         for k, v in value.items():
             if k == "components":
-                v = [c for c in v if c.get("type") not in types]
-            out[k] = strip(v, types)
+                v = [{"type": c["type"]} if c.get("type") in stubs else c for c in v if c.get("type") not in types]
+            out[k] = strip(v, types, stubs)
         return out
     if isinstance(value, list):
         # Call bindings of a left-out component go with it.
-        return [strip(v, types) for v in value
+        return [strip(v, types, stubs) for v in value
                 if not (isinstance(v, dict) and "call" in v and v["call"].split(".")[0] in types)]
     return value
 
@@ -493,12 +500,13 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--seed", type=int, default=7, help="the city's random seed (default 7, the city's own)")
     ap.add_argument("--only-built", action="store_true",
-                    help="leave out the components still being built elsewhere: " + ", ".join(sorted(PENDING_TYPES)))
+                    help="leave out the components still being built elsewhere (%s) and the fields of %s"
+                    % (", ".join(sorted(PENDING_TYPES)) or "none", ", ".join(sorted(STUB_TYPES)) or "none"))
     ap.add_argument("--out", default=str(ROOT / "content" / "scenes" / "GamePlay1.json"))
     args = ap.parse_args()
     scene = build(args.seed)
     if args.only_built:
-        scene = strip(scene, PENDING_TYPES)
+        scene = strip(scene, PENDING_TYPES, STUB_TYPES)
     text_out = dump(scene) + "\n"
     json.loads(text_out)
     pathlib.Path(args.out).write_text(text_out)

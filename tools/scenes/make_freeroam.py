@@ -28,7 +28,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 # not got them yet.
 PENDING_TYPES = set()
 # Types the program registers already, without their fields yet: kept bare by `--only-built`.
-STUB_TYPES = {"WalkingCharacter", "WalkingInput"}
+STUB_TYPES = set()
 
 KERB = city.KERB
 # A vehicle's root stands this high above the ground under its wheels (wheel centres sit one

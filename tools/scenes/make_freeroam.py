@@ -40,10 +40,10 @@ LAYER_ICONS = 10     # nothing collides with the icons (they have no colliders a
 # Start points: the west sidewalk of these blocks, the player 8 m north of the block's middle
 # facing south, where the spawner parks the selected vehicle (8 m to the player's world -z).
 SPAWN_BLOCKS = [(3, 3), (4, 3), (2, 4), (4, 2)]
-# Parked vehicles, on the west sidewalk of these blocks, 10 m south of the middle (clear of
-# the lamppost 13 m north of it and of the corner signals).
-PARKED = [("ParkedSedan", (2, 3), "sedan"), ("ParkedHatch", (3, 4), "hatch"), ("ParkedVan", (4, 4), "van"),
-          ("ParkedCoupe", (2, 2), "coupe"), ("ParkedBike", (3, 3), "bike")]
+# Parked vehicles, in the road by the west kerb of these blocks, 10 m south of the block's middle.
+# Each by a different street, so none stands in the way of another driven off up its lane.
+PARKED = [("ParkedSedan", (2, 3), "sedan"), ("ParkedHatch", (4, 4), "hatch"), ("ParkedVan", (5, 3), "van"),
+          ("ParkedCoupe", (1, 2), "coupe"), ("ParkedBike", (3, 3), "bike")]
 KERB_GAP = 2.0   # from the road edge of the sidewalk to a parked vehicle's centre line
 
 
@@ -416,17 +416,18 @@ def build(seed):
 
     parked = []
     for name, block, style in PARKED:
-        x, cz = west_walk(block)
-        at = [x, KERB + (0.55 if style == "bike" else RIDE), cz - 10]
+        # In the road by the kerb of a block's west side, facing up the street (north) in the
+        # lane's direction, with room beside the lane for the traffic to pass: ready to drive
+        # straight off.
+        _, cz = west_walk(block)
+        kerb = coord(block[0]) + city.ROAD_HALF
         if style == "bike":
-            # The motorbike stands in the road by the kerb (room enough beside the lane), ready
-            # to ride straight off up the street.
-            at = [coord(block[0]) + city.ROAD_HALF - 0.9, 0.55, cz - 10]
-            parked.append(place(bike(name, "CarPaintBlue", ai=False, with_rider=False), name, at))
+            parked.append(place(bike(name, "CarPaintBlue", ai=False, with_rider=False), name,
+                                [kerb - 0.9, 0.55, cz - 10]))
         else:
             paint = {"sedan": "CarPaintGreen", "hatch": "CarPaintYellow", "van": "CarPaintWhite",
                      "coupe": "CarPaintRed"}[style]
-            parked.append(place(car(name, style, paint, ai=False), name, at))
+            parked.append(place(car(name, style, paint, ai=False), name, [kerb - 1.05, RIDE, cz - 10]))
 
     start = spawns[0]["position"]
     cam_at = [start[0], start[1] + 2, start[2] + 5]

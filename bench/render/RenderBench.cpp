@@ -86,6 +86,16 @@ int main(int argc, char** argv) {
     engine::gfx::CameraView camera;
     engine::gatherScene(world, presenter.width(), presenter.height(), list, camera);
     const auto insetViews = engine::gatherInsets(world, presenter.width(), presenter.height());
+    // Reading the scene alone (draw items, the view and the insets), as the game does each frame.
+    std::vector<double> gatherAlone;
+    for (int i = 0; i < frames; ++i) {
+        const auto begin = Clock::now();
+        engine::gfx::CameraView view;
+        engine::gatherScene(world, presenter.width(), presenter.height(), list, view);
+        const auto views = engine::gatherInsets(world, presenter.width(), presenter.height());
+        gatherAlone.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        if (views.size() != insetViews.size()) std::abort();
+    }
     engine::gfx::Renderer& renderer = const_cast<engine::gfx::Renderer&>(*presenter.renderer());
     std::vector<double> bare, bareMain;
     for (bool withInsets : {true, false}) {
@@ -109,6 +119,7 @@ int main(int argc, char** argv) {
     std::printf("  game frame   median %.2f ms\n", g);
     std::printf("    of which   simulation %.2f, gathering %.2f, main view %.2f, insets %.2f, HUD %.2f ms (CPU)\n",
                 median(simulation), median(gather), median(scene3d), median(insets), median(hud));
+    std::printf("  scene gathering alone median %.3f ms (%zu items)\n", median(gatherAlone), list.size());
     std::printf("  bare draw    median %.2f ms   (game / bare = %.2f), %zu inset view(s) included\n", b,
                 b > 0 ? g / b : 0.0, insetViews.size());
     std::printf("  bare draw of the main view alone: median %.2f ms\n", median(bareMain));

@@ -264,5 +264,66 @@ TEST_F(ShadowPicture, BothShaderDialectsBuildAndDrawCleanShadows) {
     }
 }
 
+
+TEST_F(ShadowPicture, APolesShadowFallsOnTheCarBesideItAndNowhereElse) {
+    renderer = std::make_unique<Renderer>();
+    std::string error;
+    ASSERT_TRUE(renderer->init(error)) << error;
+    const glm::vec4 grey(0.5f, 0.5f, 0.5f, 1.0f);
+    const glm::vec3 sun = glm::normalize(lighting.sunDirection);
+    const glm::vec3 sunFlat = glm::normalize(glm::vec3(-sun.x, 0, -sun.z));
+    const float sunYaw = glm::degrees(std::atan2(sunFlat.x, sunFlat.z));
+    // A car-sized box on the ground, its long side square to the sun; a lamppost 1.5 m in front of
+    // that side, towards the sun, so its shadow runs across the ground and up the car's side.
+    const glm::vec3 carAt(0, 0.7f, 0);
+    const glm::vec3 poleAt = carAt + sunFlat * (0.9f + 1.5f) + glm::vec3(0, 2.3f, 0);
+    const std::vector<DrawItem> items{
+        box({0, -0.5f, 0}, {60, 1, 60}, grey),
+        box(carAt, {4.2f, 1.4f, 1.8f}, grey, sunYaw + 90.0f),
+        box(poleAt, {0.16f, 6, 0.16f}, grey),
+    };
+    const glm::mat4& car = items[1].model;
+    const glm::vec3 side = glm::normalize(glm::vec3(car[0]));  // the long side's normal (local x)
+    const glm::vec3 sunSide = glm::dot(side, sunFlat) > 0 ? side : -side;
+    const glm::vec3 along = glm::normalize(glm::vec3(car[2]));
+    camera = cameraAt(carAt + sunSide * 7.0f + along * 4.0f + glm::vec3(0, 1.5f, 0), carAt);
+    draw(*renderer, items);
+    const int shaded = static_cast<int>(0.5f * (0.38f + 0.42f + 0.5f) / 3.0f * 255.0f);
+
+    // The car's sunny side: dark exactly where the pole stands between it and the sun, evenly lit
+    // everywhere else (no shadow leaking past the pole's, no speckles).
+    std::vector<int> lit, shadowed;
+    const float face = glm::dot(sunSide, side) > 0 ? 0.5f : -0.5f;
+    for (float u = -0.48f; u <= 0.48f; u += 0.01f)      // along the car
+        for (float v = -0.45f; v <= 0.45f; v += 0.05f) {  // up its side
+            const glm::vec3 p = glm::vec3(car * glm::vec4(face, v, u, 1.0f)) + sunSide * 0.01f;
+            if (blocks(items[2], camera.position, p, 0.05f)) continue;  // the pole hides it
+            const glm::vec3 towardSun = p - sun * 50.0f;
+            const int g = greyAt(p);
+            if (g < 0) continue;
+            if (blocks(items[2], p, towardSun, -0.03f)) shadowed.push_back(g);
+            else if (!blocks(items[2], p, towardSun, 0.12f)) lit.push_back(g);
+        }
+    ASSERT_GT(lit.size(), 200u);
+    ASSERT_GT(shadowed.size(), 4u);
+    const auto [low, high] = std::minmax_element(lit.begin(), lit.end());
+    EXPECT_LE(*high - *low, 3) << "the car's sunny side is blotched";
+    EXPECT_GT(*low, shaded + 30);
+    for (int g : shadowed) EXPECT_LE(g, shaded + 3) << "the pole's shadow is missing on the car";
+
+    // The car's own shadow reaches its foot: no gap of light under its shady side.
+    const glm::vec3 shadySide = -sunSide;
+    for (float u : {-0.3f, 0.0f, 0.3f}) {
+        const glm::vec3 foot(car * glm::vec4(-face, -0.5f, u, 1.0f));
+        camera = cameraAt(foot + shadySide * 5.0f + glm::vec3(0, 3, 0), foot);
+        draw(*renderer, items);
+        for (float gap : {0.04f, 0.15f, 0.4f}) {
+            const glm::vec3 p = glm::vec3(foot.x, 0, foot.z) + shadySide * gap;
+            ASSERT_TRUE(blocks(items[1], p, p - sun * 50.0f));
+            EXPECT_LE(greyAt(p), shaded + 3) << "light under the car " << gap << " m from its side";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::gfx

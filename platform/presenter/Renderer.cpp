@@ -323,8 +323,8 @@ bool Renderer::init(std::string& error, ShaderDialect dialect) {
     glGenVertexArrays(1, &skyVao_);
 
     // 16-bit depth (a format WebGL 2 and ES 3.0 take as well): half the memory traffic of 24 bits
-    // in the shadow passes, and fine enough with the slope bias. Linear
-    // filtering with the compare mode on makes each lookup a bilinear 2x2 depth test.
+    // in the shadow passes, and fine enough with the slope bias. Linear filtering with the compare
+    // mode on makes each lookup a bilinear 2x2 depth test.
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTexture_);
     glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, ShadowCascades::kCount, 0,

@@ -7,8 +7,8 @@
 //
 // Shadows: three cascades, each fitted around its slice of the view (near slices small, so the
 // shadows close to the camera get fine texels), snapped to whole texels so they do not crawl as
-// the camera moves; filtered with the hardware's depth compare over 3×3 bilinear taps; biased by
-// slope in the shadow pass and along the receiver's normal in the lit pass.
+// the camera moves; filtered over 3×3 texels with four bilinear hardware depth compares; biased
+// by slope in the shadow pass and along the receiver's normal in the lit pass.
 #pragma once
 
 #include <array>

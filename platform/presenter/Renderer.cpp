@@ -262,7 +262,7 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &m.instances);
     }
     glDeleteVertexArrays(1, &skyVao_);
-    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteFramebuffers(ShadowCascades::kCount, shadowFbos_.data());
     glDeleteTextures(1, &shadowTexture_);
     glDeleteProgram(litProgram_);
     glDeleteProgram(shadowProgram_);
@@ -335,13 +335,17 @@ bool Renderer::init(std::string& error, ShaderDialect dialect) {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowTexture_, 0, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // A framebuffer per cascade, made once: nothing is re-attached while a frame is drawn.
+    glGenFramebuffers(ShadowCascades::kCount, shadowFbos_.data());
+    bool complete = true;
+    for (int c = 0; c < ShadowCascades::kCount; ++c) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos_[c]);
+        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowTexture_, 0, c);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         error = "the shadow map framebuffer is incomplete";
@@ -431,7 +435,6 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
     // The shadow cascades, each an orthographic view along the sun around its slice of the view.
     if (shadows) {
         cascades_ = fitShadowCascades(camera, lighting, kShadowSize);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, kShadowSize, kShadowSize);
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
@@ -443,7 +446,7 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
         glUseProgram(shadowProgram_);
         const int viewProjAt = uniform(shadowProgram_, "uLightViewProj");
         for (int c = 0; c < ShadowCascades::kCount; ++c) {
-            glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowTexture_, 0, c);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos_[c]);
             glClear(GL_DEPTH_BUFFER_BIT);
             cull(items, cascades_.viewProj[c], 1.0f / cascades_.texel[c], true);
             glUniformMatrix4fv(viewProjAt, 1, GL_FALSE, glm::value_ptr(cascades_.viewProj[c]));

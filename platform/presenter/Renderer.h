@@ -120,7 +120,8 @@ private:
 
     unsigned litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
     unsigned skyVao_ = 0;
-    unsigned shadowFbo_ = 0, shadowTexture_ = 0;  // one depth texture array, a layer per cascade
+    unsigned shadowTexture_ = 0;  // one depth texture array, a layer per cascade
+    std::array<unsigned, ShadowCascades::kCount> shadowFbos_{};
     ShadowCascades cascades_;
     std::array<Mesh, static_cast<size_t>(MeshKind::Count)> meshes_{};
     std::array<std::vector<float>, static_cast<size_t>(MeshKind::Count)> batches_;

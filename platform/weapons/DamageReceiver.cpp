@@ -41,6 +41,7 @@ void DamageReceiver::Dead() {
     const auto listeners = onDeath;
     for (const auto& listener : listeners)
         if (listener) listener(*this);
+    gameObject().sendMessage("OnDead");
 }
 
 }  // namespace engine

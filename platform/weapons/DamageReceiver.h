@@ -8,7 +8,8 @@
 //
 // What a death does is the game's: it installs `deathBehaviour` once for every receiver, and
 // any code may add listeners to one receiver's `onDeath`. With no behaviour installed a death
-// logs "destroy object" and hides the receiver's object.
+// logs "destroy object" and hides the receiver's object. After the reaction and the listeners
+// the receiver sends the message "OnDead" to its object's components (none listening is fine).
 #pragma once
 
 #include <functional>
@@ -47,7 +48,7 @@ public:
 
     // The game's reaction to a death, for every receiver (empty: log and hide).
     static inline std::function<void(DamageReceiver&)> deathBehaviour;
-    // Listeners of this receiver's deaths, called after the death reaction.
+    // Listeners of this receiver's deaths, called after the death reaction, before "OnDead".
     std::vector<std::function<void(DamageReceiver&)>> onDeath;
 
     void ApplyDamage(int damage);

@@ -1,15 +1,35 @@
 // A DamageReceiver's health: hits by number and by record, the deaths they cause (exactly 0
 // dies again, below 0 takes nothing), the game's death reaction and listeners, the plain death
 // without one, and the full health of a target shown again.
+#include <string>
 #include <vector>
 
 #include "WeaponsFixture.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/scene/Rigidbody.h"
 
 namespace engine::test {
 namespace {
 
-class DamageReceiverTest : public WeaponsFixture {};
+// Hears the "OnDead" message on a target's object, and in which order the death went.
+class DeathWatcher : public Component {
+public:
+    static inline std::vector<std::string>* order = nullptr;
+    int heard = 0;
+    void OnDead() {
+        ++heard;
+        if (order) order->push_back("OnDead");
+    }
+};
+REFLECT(DeathWatcher, FIELD(heard), OPERATION(OnDead))
+
+class DamageReceiverTest : public WeaponsFixture {
+protected:
+    void SetUp() override {
+        WeaponsFixture::SetUp();
+        TypeRegistry::instance().add<DeathWatcher>();
+    }
+};
 
 struct HitsCase {
     const char* name;
@@ -68,6 +88,23 @@ TEST_F(DamageReceiverTest, WithoutTheGamesReactionADeathLogsAndHidesTheTarget) {
     EXPECT_FALSE(object("Target").activeSelf());
     EXPECT_TRUE(logged("destroy object"));
     EXPECT_EQ(heard, std::vector<int>{-2});
+    // Nothing on the target hears "OnDead": no complaint.
+    for (const auto& l : log::captured()) EXPECT_EQ(l.level, log::Level::Info) << l.text;
+}
+
+TEST_F(DamageReceiverTest, ADeathRunsTheReactionThenTheListenersThenSaysOnDead) {
+    range(R"("kind": "Ray")");
+    std::vector<std::string> order;
+    DeathWatcher::order = &order;
+    auto* watcher = object("Target").addComponent<DeathWatcher>();
+    watcher->setEnabled(false);  // a message reaches disabled components too
+    DamageReceiver::deathBehaviour = [&](DamageReceiver&) { order.push_back("reaction"); };
+    target().onDeath.push_back([&](DamageReceiver&) { order.push_back("listener"); });
+    target().ApplyDamage(10);
+    target().ApplyDamage(1);  // exactly 0: dies again
+    DeathWatcher::order = nullptr;
+    EXPECT_EQ(order, (std::vector<std::string>{"reaction", "listener", "OnDead", "reaction", "listener", "OnDead"}));
+    EXPECT_EQ(watcher->heard, 2);
 }
 
 TEST_F(DamageReceiverTest, ATargetShownAgainStandsWholeWithFullHealth) {

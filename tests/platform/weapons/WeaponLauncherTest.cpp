@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "WeaponsFixture.h"
+#include "platform/physics/scene/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/weapons/Projectile.h"
 
@@ -102,6 +103,35 @@ TEST_F(WeaponLauncherTest, ShotsStrikeTheTargetAndItsHealthFalls) {
         // Every round is gone, on impact or, when nothing stopped it, later.
         EXPECT_EQ(copiesOf("Round"), c.hpAfter < 10 || gun().kind == LaunchKind::Ray ? 0 : 1);
     }
+}
+
+TEST_F(WeaponLauncherTest, ShotsNeverStrikeTheShootersOwnVehicle) {
+    // The muzzle sits inside the shooter's own box, and the shooter can itself be destroyed.
+    for (const char* kind : {R"("kind": "Ray")", R"("kind": "Projectile")"}) {
+        SCOPED_TRACE(kind);
+        range(std::string(kind) + R"(, "damage": 4)");
+        auto* own = object("Shooter").addComponent<DamageReceiver>();
+        ASSERT_TRUE(gun().Shoot());
+        frames(30);
+        EXPECT_EQ(own->HP, 10);
+        EXPECT_EQ(target().HP, 6);
+    }
+}
+
+TEST_F(WeaponLauncherTest, ARoundLeavesAMovingShooterAtTheShootersSpeedPlusItsOwn) {
+    range(R"("kind": "Projectile", "projectileSpeed": 10)");
+    auto& body = component<Rigidbody>("Shooter");
+    body.isKinematic = false;
+    body.useGravity = false;
+    object("Shooter").transform().setPosition(Vec3(0, 30, -60));  // clear of the ground and the target
+    frames(1);
+    body.setVelocity(Vec3(0, 0, 20));
+    frames(1);
+    ASSERT_TRUE(gun().Shoot());
+    frames(1);
+    GameObject* round = world->find("Round");
+    ASSERT_NE(round, nullptr);
+    EXPECT_NEAR(round->getComponent<Rigidbody>()->velocity().z, 30.0f, 0.5f);
 }
 
 TEST_F(WeaponLauncherTest, AShotLeavesAFlashATracerAndASparkForAMoment) {

@@ -35,16 +35,17 @@ class DamageReceiver : public Component {
 public:
     static constexpr int kFullHealth = 10;
 
+    // The death reaction's material: kept here for it, not read by the package.
     std::vector<MaterialName> destroyedMaterial;  // the mesh's look once destroyed
     Ref<GameObject> Effect;
     int HP = kFullHealth;
-    Ref<ObjectPool> objPool;  // the pool this object belongs to, found on wake-up
+    Ref<ObjectPool> objPool;    // the pool this object belongs to, found on wake-up
     Ref<GameObject> LatestHit;  // who fired the last hit that said so
-    float expForce = 0.0f;
-    Ref<GameObject> explosionParticle;  // template
-    AudioClip soundclip;
+    float expForce = 0.0f;               // strength of the explosion's push
+    Ref<GameObject> explosionParticle;   // template
+    AudioClip soundclip;                 // the explosion's sound
     Ref<GameObject> explodableGameobjct;
-    bool is_dead = false;
+    bool is_dead = false;  // set by a death; the reaction clears it
 
     // The game's reaction to a death, for every receiver (empty: log and hide).
     static inline std::function<void(DamageReceiver&)> deathBehaviour;

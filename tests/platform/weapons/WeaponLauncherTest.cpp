@@ -79,12 +79,12 @@ TEST_F(WeaponLauncherTest, ShotsStrikeTheTargetAndItsHealthFalls) {
         {"a round strikes", R"("kind": "Projectile", "damage": 4)", 1.0f, 0, 1, 6, false},
         {"three rays kill", R"("kind": "Ray", "damage": 4)", 1.0f, 0, 3, -2, true},
         {"three rounds kill", R"("kind": "Projectile", "damage": 4)", 1.0f, 0, 3, -2, true},
-        {"a very fast round strikes a thin board", R"("kind": "Projectile", "damage": 3, "projectileSpeed": 900)", 0.05f,
-         0, 1, 7, false},
+        {"a very fast round strikes a thin board", R"("kind": "Projectile", "damage": 3, "projectileSpeed": 900)",
+         0.05f, 0, 1, 7, false},
         {"a ray passes a layer outside its mask", R"("kind": "Ray", "damage": 4, "layerMask": [0])", 1.0f, 3, 1, 10,
          false},
-        {"a round passes a layer outside its mask", R"("kind": "Projectile", "damage": 4, "layerMask": [0])", 1.0f, 3, 1,
-         10, false},
+        {"a round passes a layer outside its mask", R"("kind": "Projectile", "damage": 4, "layerMask": [0])", 1.0f,
+         3, 1, 10, false},
         {"out of range", R"("kind": "Ray", "damage": 4, "range": 5)", 1.0f, 0, 1, 10, false},
     };
     for (const auto& c : cases) {

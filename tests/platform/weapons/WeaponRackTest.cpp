@@ -19,7 +19,8 @@ protected:
              R"(],
            "children": [
             {"name": "Shown", "rotation": [-90, 0, 0], "components": [{"type": "WeaponLauncher", "fireRate": 60}]},
-            {"name": "Hidden", "active": false, "rotation": [-90, 0, 0], "components": [{"type": "WeaponLauncher", "fireRate": 60}]}]}
+            {"name": "Hidden", "active": false, "rotation": [-90, 0, 0],
+             "components": [{"type": "WeaponLauncher", "fireRate": 60}]}]}
         ])");
         frames(1);
     }

@@ -11,6 +11,7 @@
 #include "platform/kit/TrafficDirector.h"
 #include "platform/kit/TrafficSpawner.h"
 #include "platform/kit/WalkCamera.h"
+#include "platform/kit/WorldEdge.h"
 
 namespace engine {
 
@@ -26,6 +27,7 @@ void registerKitTrafficTypes() {
     r.add<WalkCamera>();
     r.add<ChaseCamera>();
     r.add<NavObstacle>();
+    r.add<WorldEdge>();
 }
 
 }  // namespace engine

@@ -19,6 +19,8 @@ shot GamePlay level-play.png "frames 1" "wait 5" "click HUD/InstructionBox/Close
 shot GamePlay level-won.png "frames 1" "wait 5" "click HUD/InstructionBox/Close" \
   "call Director GameManager.UpdateObjective" "call Director GameManager.UpdateObjective" "wait 2.5"
 shot City city-drive.png "wait 2"
+# The chase camera pulled up and back over the player's car: the park, a junction, the blocks.
+shot City city-overview.png "set ChaseCamera ChaseCamera.distance 45" "set ChaseCamera ChaseCamera.height 32" "wait 2"
 # Free roam: on foot beside the parked vehicle once the fade panel has gone; the phone layout.
 shot GamePlay1 freeroam-walk.png "frames 1" "wait 5.5"
 shot --phone GamePlay1 freeroam-phone.png "frames 1" "wait 5.5"

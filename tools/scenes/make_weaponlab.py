@@ -15,7 +15,7 @@ import argparse
 import json
 import pathlib
 
-from make_boardinglab import parked, player
+from make_boardinglab import parked, player, vehicle_hint
 from make_city import LAYER_GROUND, LAYER_PROPS, box, car_template, dump, flat, obj, placed, shape
 from scenedata import call
 
@@ -111,14 +111,7 @@ def hud():
         # Held to fire: pressed and let go, not clicked.
         button("Fire", "FIRE", [0, 1], [40, -40], [160, 100], "#E65100",
                onPress=[call("Player", "DriveVehicle.CanFire")], onRelease=[call("Player", "DriveVehicle.CannotFire")]),
-        obj("VehicleHint", active=False, components=[
-            {"type": "RectLayout", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
-             "anchoredPosition": [0, 20], "sizeDelta": [640, 50]},
-            {"type": "Image", "sprite": "rounded", "color": [0, 0, 0, 0.5], "raycastTarget": False}],
-            children=[obj("Label", components=[
-                {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                {"type": "Text", "text": "Get in, then hold FIRE to shoot the targets", "fontSize": 24,
-                 "raycastTarget": False}])]),
+        vehicle_hint("Get in, then hold FIRE to shoot the targets"),
     ])
 
 

@@ -44,11 +44,11 @@ SPAWN_BLOCKS = [(3, 3), (4, 3), (2, 4), (4, 2)]
 # Each by a different street, so none stands in the way of another driven off up its lane.
 PARKED = [("ParkedSedan", (2, 3), "sedan"), ("ParkedHatch", (4, 4), "hatch"), ("ParkedVan", (5, 3), "van"),
           ("ParkedCoupe", (1, 2), "coupe"), ("ParkedBike", (3, 3), "bike")]
-KERB_GAP = 2.0   # from the road edge of the sidewalk to a parked vehicle's centre line
+KERB_GAP = 2.0   # from the kerb to the start points' line on the sidewalk
 
 
 def west_walk(block):
-    """x of the parking line on a block's west sidewalk and z of the block's middle."""
+    """x of the start points' line on a block's west sidewalk and z of the block's middle."""
     bi, bj = block
     return coord(bi) + city.ROAD_HALF + KERB_GAP, (coord(bj) + coord(bj + 1)) / 2
 
@@ -128,7 +128,7 @@ def car(name, style, paint, ai=True, with_driver=False, **extra):
     else:
         parts.append(obj("Body", [0, body_y, 0], components=[box([W, H, L], paint)]))
     if s.get("round"):
-        parts.append(obj("Cabin", [0, top + cab_h / 2 - 0.05, cab_z], scale=[1, 1, 1],
+        parts.append(obj("Cabin", [0, top + cab_h / 2 - 0.05, cab_z],
                          components=[shape("Capsule", paint, radius=cab_h * 0.9, height=cab_len)],
                          rotation=[90, 0, 0]))
     else:

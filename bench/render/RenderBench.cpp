@@ -2,7 +2,10 @@
 // simulation, scene gathering, drawing, HUD), and in the same run a bare instanced draw of the
 // same geometry into the same views. Prints both, where the game frame's time goes, the draw
 // calls per frame and the peak memory. Asserts nothing.
-//   render_bench [SCENE] [FRAMES]
+//   render_bench [SCENE] [FRAMES] [SCRIPT]
+// A script (the program's own script format) is played to its end before the measured frames,
+// and what it leaves held stays held: bench/render/drive-gameplay1.script boards a car in free
+// roam and keeps it driving up the street among the traffic while the frames are measured.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -17,6 +20,7 @@
 
 #include "game/GameTypes.h"
 #include "platform/app/Program.h"
+#include "platform/app/ScriptPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
@@ -64,6 +68,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     using Clock = std::chrono::steady_clock;
+    if (argc > 3) {
+        engine::ScriptPlayer script;
+        if (!script.loadFile(argv[3], error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        for (;;) {
+            const auto status = script.beforeFrame(world);
+            if (status == engine::ScriptPlayer::Status::Failed) {
+                std::fprintf(stderr, "%s\n", script.failure().c_str());
+                return 1;
+            }
+            if (status != engine::ScriptPlayer::Status::Running) break;
+            engine::Input::instance().beginFrame();
+            world.frame(1.0f / 60.0f);
+            script.afterFrame(1.0f / 60.0f);
+        }
+    }
     // Warm up: starts, first layout, shader compilation.
     for (int i = 0; i < 30; ++i) {
         engine::Input::instance().beginFrame();

@@ -17,4 +17,18 @@ shot GamePlay level-play.png "frames 1" "wait 5" "click HUD/InstructionBox/Close
 shot GamePlay level-won.png "frames 1" "wait 5" "click HUD/InstructionBox/Close" \
   "call Director GameManager.UpdateObjective" "call Director GameManager.UpdateObjective" "wait 2.5"
 shot City city-drive.png "wait 2"
+# The start-up and menu screens on a phone's 2400 x 1080 screen (and the showroom at 1280 x 720).
+phone() {  # phone SCENE FILE SCRIPT-LINES...
+  local scene=$1 file=$2; shift 2
+  printf '%s\n' "$@" "screenshot docs/$file" > "$data/shot.script"
+  "$bin" --headless --phone --scene "$scene" --data-dir "$data/menus" --script "$data/shot.script" > /dev/null
+}
+phone Splash splash.png "wait 2.5"
+phone Consent consent.png "wait 0.5"
+phone MainMenu showroom.png "wait 1.5"
+phone MainMenu showroom-sports.png "frames 1" "click Menu/Next" "click Menu/Next" "click Menu/Next" "click Menu/Next" \
+  "click Menu/Next" "click Menu/Next" "click Menu/Next" "click Menu/Next" "click Menu/Next" "wait 1.5"
+phone MainMenu showroom-not-enough.png "frames 1" "click Menu/Next" "click Menu/Buy" "wait 1"
+phone MainMenu level-selection.png "pref set int UnlockedLevels 2" "scene LiveMenu" "wait 0.5"
+shot MainMenu showroom-720.png "frames 1" "click Menu/Next" "click Menu/Next" "click Menu/Next" "wait 1.5"
 echo "screenshots written to docs/"

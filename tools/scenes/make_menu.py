@@ -75,6 +75,11 @@ def panel(name, color, children, active=False, extra=()):
             "children": children}
 
 
+def backdrop(color):
+    """The screen's background behind a menu (it takes no touches)."""
+    return {"name": "Backdrop", "components": [stretch(), {"type": "Image", "color": color, "raycastTarget": False}]}
+
+
 def canvas(name, children, extra=()):
     return {"name": name,
             "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}] + list(extra),
@@ -178,6 +183,8 @@ def splash():
         "objects": [
             {"name": "MainCamera", "tag": "MainCamera", "position": [0, 2.2, -7], "rotation": [10, 0, 0],
              "components": [{"type": "Camera", "backgroundColor": "#0D1B2A"}]},
+            {"name": "Ground", "position": [0, -0.03, 0], "components": [
+                {"type": "MeshRenderer", "mesh": {"shape": "Plane", "size": [200, 1, 200]}, "materials": ["Hedge"]}]},
             {"name": "Road", "components": [
                 {"type": "MeshRenderer", "mesh": {"shape": "Box", "size": [40, 0.05, 6]}, "materials": ["Asphalt"]}]},
             # The first showroom car drives in from the left and stops under the title.
@@ -199,7 +206,7 @@ def splash():
 
 def consent():
     dialog = {"name": "Dialog", "active": False,
-              "components": [rect([0.5, 0.5], [0, 20], [860, 520]), image("#263238F5", "rounded")],
+              "components": [rect([0.5, 0.5], [0, -15], [860, 500]), image("#263238F5", "rounded")],
               "children": [
                   label("Title", [0.5, 1], [0, -55], [780, 70], "Your privacy", 48, extra=[pulse(1.04, 1.0)]),
                   label("Body", [0.5, 0.5], [0, 70], [780, 150],
@@ -218,13 +225,14 @@ def consent():
         "objects": [
             {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": "#102027"}]},
             canvas("Screen", [
+                backdrop("#102027"),
                 label("Title", [0.5, 1], [0, -60], [900, 90], "CITY DRIVE", 64, "#FFC107"),
                 label("Percent", [0.5, 0], [0, 60], [300, 60], "0%", 40, "#FFFFFF"),
             ]),
             # The dialog is the consent component's first child (hidden until the component
             # decides to show it).
             {"name": "Consent",
-             "components": [stretch(),
+             "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1, "sortOrder": 1},
                             {"type": "ConsentScript", "PrivacyPolicyLink": PRIVACY_URL, "TermConditionsLink": TERMS_URL,
                              "waitTime": 0.5, "field": "Screen/Percent", "targetScore": 100, "currentDisplayScore": 0}],
              "children": [dialog]},
@@ -237,7 +245,7 @@ def consent():
 def showroom_set():
     """The turntable display set: a slowly turning disc under the vehicle, lamps around it."""
     lamps = []
-    for i, (x, z) in enumerate([(-5, 3), (5, 3), (-5, -4), (5, -4)]):
+    for i, (x, z) in enumerate([(-5, 3), (5, 3), (-6.5, -1), (6.5, -1)]):
         lamps.append({"name": "Lamp%d" % (i + 1), "position": [x, 0, z], "children": [
             part("Pole", (0, 2, 0), {"shape": "Cylinder", "radius": 0.08, "height": 4}, "#4F555B"),
             {"name": "Glow", "position": [0, 4.1, 0], "components": [
@@ -266,7 +274,7 @@ def main_menu():
     return {
         "scene": "MainMenu",
         "objects": [
-            {"name": "MainCamera", "tag": "MainCamera", "position": [1.6, 3.2, -8.5], "rotation": [14, -8, 0],
+            {"name": "MainCamera", "tag": "MainCamera", "position": [2.5, 2.4, -6.0], "rotation": [15, -22, 0],
              "components": [{"type": "Camera", "backgroundColor": "#1B2631"}]},
         ] + showroom_set() + [
             canvas(m, [
@@ -354,6 +362,7 @@ def live_menu():
         "objects": [
             {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": "#0D2137"}]},
             canvas(s, [
+                backdrop("#0D2137"),
                 label("Title", [0.5, 1], [0, -70], [800, 90], "CHOOSE A LEVEL", 60, "#FFC107", extra=[pulse()]),
                 label("Hint", [0.5, 1], [0, -140], [900, 40], "Win a level to unlock the next one.", 28, "#B0BEC5"),
                 {"name": "Levels", "components": [stretch()], "children": buttons},

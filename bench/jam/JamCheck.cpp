@@ -5,8 +5,9 @@
 //   - standing: every 5 s each vehicle is sampled; the time it stays within 2 m of one spot
 //     while it is not waiting at a light that is not Go (its node's light) is its standing
 //     time, and the longest such stretch of any vehicle is reported;
-//   - off the road: the share of samples farther than 5.5 m from every road line (the
-//     segments between linked path nodes, and the junctions they meet at);
+//   - off the road: the share of samples whose centre is beyond the kerb, farther than the
+//     road's half width from every road line (the segments between linked path nodes, and the
+//     junctions they meet at);
 //   - against the light: every frame, a vehicle that leaves a signalled stop line for the
 //     junction while that line shows Stop (or Wait) is counted.
 // Prints figures; asserts nothing. The goals: none standing over 60 s, none off the road,
@@ -44,7 +45,13 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kSampleEvery = 5.0f;
 constexpr float kStandRadius = 2.0f;
-constexpr float kRoadReach = 5.5f;
+// A vehicle whose centre is farther than this from every road line is off the road: the city's
+// kerb-to-centre distance (JAM_ROAD_HALF overrides it for other road widths).
+float roadReach() {
+    const char* v = std::getenv("JAM_ROAD_HALF");
+    return v ? std::strtof(v, nullptr) : 6.5f;
+}
+const float kRoadReach = roadReach();
 
 struct Segment {
     Vec3 a, b;

@@ -33,6 +33,8 @@ public:
     Ref<GameObject> getInVehicle;  // the on-screen get-in control
 
     float drivingTimer() const { return drivingTimer_; }
+    // The class-wide request, for scripts and the inspector.
+    bool drivingRequest() const { return driving; }
 
     void GetInVehicle();
     void GetOutVehicle();
@@ -62,7 +64,8 @@ private:
     // the player gets out).
     std::weak_ptr<Component> damageCar_;
 };
-REFLECT(ControlHub, FIELD(controlMode), FIELD(getInVehicle), FIELD(drivingTimer_), OPERATION(GetInVehicle),
+REFLECT(ControlHub, FIELD(controlMode), FIELD(getInVehicle), FIELD(drivingTimer_), READONLY(driving, drivingRequest),
+        OPERATION(GetInVehicle),
         OPERATION(GetOutVehicle), OPERATION(Jumping), OPERATION(SetThrottle), OPERATION(SetSteering),
         OPERATION(SetBrake), OPERATION(SetHandbrake))
 

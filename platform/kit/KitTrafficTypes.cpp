@@ -5,11 +5,13 @@
 #include "platform/kit/ControlHub.h"
 #include "platform/kit/Junction.h"
 #include "platform/kit/JunctionSignals.h"
+#include "platform/kit/NavObstacle.h"
 #include "platform/kit/SignalLamp.h"
 #include "platform/kit/PathNode.h"
 #include "platform/kit/TrafficDirector.h"
 #include "platform/kit/TrafficSpawner.h"
 #include "platform/kit/WalkCamera.h"
+#include "platform/kit/WorldEdge.h"
 
 namespace engine {
 
@@ -24,6 +26,8 @@ void registerKitTrafficTypes() {
     r.add<TrafficDirector>();
     r.add<WalkCamera>();
     r.add<ChaseCamera>();
+    r.add<NavObstacle>();
+    r.add<WorldEdge>();
 }
 
 }  // namespace engine

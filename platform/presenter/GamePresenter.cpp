@@ -150,7 +150,9 @@ bool GamePresenter::pollInput() {
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) input.setKey(Key::Escape, down);
                 break;
             }
-            case SDL_MOUSEMOTION: input.setPointer({e.motion.x, e.motion.y}, Input::pointerHeld()); break;
+            // A move keeps the button as it is now, not as the last frame saw it (a press and
+            // a move before the next frame would otherwise let go).
+            case SDL_MOUSEMOTION: input.setPointerPosition({e.motion.x, e.motion.y}); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches come as finger events

@@ -1,7 +1,11 @@
 #include "platform/weapons/WeaponTypes.h"
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/weapons/WeaponRack.h"
 
 namespace engine {
-void registerWeaponTypes() { [[maybe_unused]] TypeRegistry& r = TypeRegistry::instance(); }
+void registerWeaponTypes() {
+    TypeRegistry& r = TypeRegistry::instance();
+    r.add<WeaponRack>();
+}
 }  // namespace engine

@@ -22,14 +22,14 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 # ---- the street grid -------------------------------------------------------------------------
 GRID = 8            # junctions along each axis
 SPACING = 72.0      # metres between neighbouring junctions
-ROAD_HALF = 5.5     # kerb to centre line
+ROAD_HALF = 6.5     # kerb to centre line: the lane (LANE) plus room for a car that swerves
 SIDEWALK = 3.5      # kerb to the building line
 KERB = 0.15         # height of the raised blocks
 LANE = 3.5          # a road node's widthDistance: traffic keeps 3..3.5 m right of the centre line
 NODE_IN = 20.0      # the first and last node of a road, from the junction centre (the stop line):
                     # a car brakes for a red light from 10 m before it, so 20 m stand between
-CROSSING = (6.0, 9.0)  # the zebra crossing, distances from the junction centre
-STOP_LINE = 9.6
+CROSSING = (7.0, 10.0)  # the zebra crossing, distances from the junction centre
+STOP_LINE = 10.4   # a car waiting at a red light stands with its nose 10 m from the centre
 POLE_SETBACK = 2.0  # lampposts and signal poles stand this far behind the kerb, clear of a car
                     # that brushes the kerb (their arms reach back over the road)
 MARK_Y = 0.02       # road markings float this far above the asphalt (0.005)
@@ -701,6 +701,11 @@ def build(seed, with_figure):
                  "minDistance": 30, "maxDistance": 190, "recycleDistance": 230, "viewDistance": 110,
                  "viewAngle": 60, "clearance": 14, "stuckTime": 25}]),
             obj("Missions", children=coins),
+            # Nothing leaves the world: walls just inside the ground's edge, and a body that still
+            # falls below it is taken back (traffic to its pool, the player's vehicle onto a road).
+            obj("WorldEdge", components=[{"type": "WorldEdge", "killHeight": -30, "roads": "Roads", "placeHeight": 1,
+                                          "edgeMin": [-445, -5, -445], "edgeMax": [445, 15, 445],
+                                          "wallThickness": 2}]),
             obj("Glue", components=[{"type": "OnSceneStart", "calls": spins}]),
         ],
     }

@@ -89,7 +89,9 @@ TEST_F(ConsentTest, TheLoadingDisplayCountsAtAHundredPerSecondThenTakesItsPanelA
         }
         EXPECT_NEAR(n / 60.0f, c.expectSeconds, 0.05f) << c.from;
         EXPECT_EQ(component<FakeLoading>("Panel").currentDisplayScore, 0.0f);
-        if (c.from >= 100.0f) EXPECT_EQ(shownText("Panel/Label"), "-") << "nothing new is shown";
+        if (c.from >= 100.0f) {
+            EXPECT_EQ(shownText("Panel/Label"), "-") << "nothing new is shown";
+        }
     }
 }
 

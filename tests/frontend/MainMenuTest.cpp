@@ -44,7 +44,9 @@ TEST_F(MainMenuTest, TheFirstRunGrantsAThousandCoinsExactlyOnce) {
         open("MainMenu");
         EXPECT_EQ(pref("Scores"), c.expectScores) << c.stored;
         EXPECT_EQ(shownText("Menu/CoinBox/Coins"), std::to_string(c.expectScores)) << c.stored;
-        if (c.firstTimeCoins < 0) EXPECT_EQ(pref("chk"), 1) << c.stored;
+        if (c.firstTimeCoins < 0) {
+            EXPECT_EQ(pref("chk"), 1) << c.stored;
+        }
         EXPECT_EQ(pref("FirstTimeCoins"), 1) << c.stored;
         // The next start gives nothing more.
         store->setInt("Scores", 7);

@@ -4,6 +4,7 @@
 #include "frontend/ConsentScript.h"
 #include "frontend/FakeLoading.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/LiveGarage.h"
 #include "frontend/MainMenu.h"
 #include "frontend/StartNextScene.h"
 #include "frontend/Vehicle.h"
@@ -20,4 +21,5 @@ void registerFrontendTypes() {
     r.add<MainMenu>();
     r.add<LevelSelection>();
     r.add<mainMenu>();
+    r.add<LiveGarage>();
 }

@@ -240,6 +240,23 @@ TEST_F(MainMenuTest, PlayShowsTheLoadingPanelAndAFailedLoadGivesTheMenuBack) {
     EXPECT_EQ(activeScene(), "LiveMenu");
 }
 
+TEST_F(MainMenuTest, TheHubLogsItsProgressOnlyWithALoadingBar) {
+    struct Case {
+        const char* scene;
+        const char* hub;
+        bool expectProgressLines;
+    };
+    // The showroom's hub fills the showroom's loading bar; LiveMenu's has none.
+    for (const Case c : {Case{"MainMenu", "Menu", true}, Case{"LiveMenu", "Select", false}}) {
+        open(c.scene);
+        engine::log::clearCaptured();
+        world->find(c.hub)->getComponent<mainMenu>()->Home();
+        frames(10);
+        EXPECT_EQ(activeScene(), "LiveMenu") << c.scene;
+        EXPECT_EQ(logged("the progress "), c.expectProgressLines) << c.scene;
+    }
+}
+
 TEST_F(MainMenuTest, TheHubsCoinTopUpUsesItsOwnCounter) {
     open("LiveMenu");
     const int scores = pref("Scores");

@@ -35,11 +35,16 @@ expect-log "pref IsFirstTime absent"
 expect Menu MainMenu.score == 1000
 S
 
-# 2. The next start asks again; Yes is remembered.
+# 2. The next start asks again; Yes (touched with a finger this time) is remembered.
 run second <<'S'
 wait 6.2
 expect Consent/Dialog active
-click Consent/Dialog/Yes
+# The Yes control's middle on the 1280 x 720 screen.
+touch 840 545
+frames 1
+release
+frames 1
+expect Consent/Dialog hidden
 wait 4.2
 expect Menu active
 pref get IsFirstTime

@@ -17,6 +17,8 @@ shot GamePlay level-play.png "frames 1" "wait 5" "click HUD/InstructionBox/Close
 shot GamePlay level-won.png "frames 1" "wait 5" "click HUD/InstructionBox/Close" \
   "call Director GameManager.UpdateObjective" "call Director GameManager.UpdateObjective" "wait 2.5"
 shot City city-drive.png "wait 2"
+# The chase camera pulled up and back over the player's car: the park, a junction, the blocks.
+shot City city-overview.png "set ChaseCamera ChaseCamera.distance 45" "set ChaseCamera ChaseCamera.height 32" "wait 2"
 # The start-up and menu screens on a phone's 2400 x 1080 screen (and the showroom at 1280 x 720).
 phone() {  # phone SCENE FILE SCRIPT-LINES...
   local scene=$1 file=$2; shift 2

@@ -347,7 +347,14 @@ def main_menu():
 
 # ----------------------------------------------------------------------------------- LiveMenu
 
-LEVELS = 5  # the level set of "GamePlay"
+def level_count():
+    """One button per level of the level scene: the children of its "Levels" object."""
+    scene = json.loads((ROOT / "content" / "scenes" / "GamePlay.json").read_text())
+    levels = next(o for o in scene["objects"] if o["name"] == "Levels")
+    return len(levels.get("children", []))
+
+
+LEVELS = level_count()
 
 
 def live_menu():

@@ -2,6 +2,10 @@
 // choice stores.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "frontend/LevelSelection.h"
 #include "tests/frontend/FrontendFixture.h"
 
@@ -49,6 +53,17 @@ TEST_F(LevelSelectionTest, AChoiceStoresTheZeroBasedLevelAndLoadsBehindThePanel)
     component<engine::Button>("Select/Back").click();
     frames(10);
     EXPECT_EQ(activeScene(), "MainMenu");
+}
+
+TEST_F(LevelSelectionTest, ThereIsOneButtonPerLevelOfTheLevelScene) {
+    std::ifstream file(std::string(CITYDRIVE_CONTENT_DIR) + "/scenes/GamePlay.json");
+    const nlohmann::json scene = nlohmann::json::parse(file);
+    size_t levels = 0;
+    for (const auto& o : scene["objects"])
+        if (o["name"] == "Levels") levels = o["children"].size();
+    open("LiveMenu");
+    EXPECT_GT(levels, 0u);
+    EXPECT_EQ(component<LevelSelection>("Select").levelBtns.size(), levels);
 }
 
 }  // namespace

@@ -5,6 +5,11 @@ LiveMenu (level selection behind the menu hub's home control).
 The scenes are data; this script keeps their widgets consistent (positions, names and the
 references between them). Run it after changing the layout: python3 tools/scenes/make_menu.py
 
+The showroom's ten vehicles are the free-roam scene's own models (make_freeroam's SHOWROOM and
+car(), drawn parts only) whenever that generator is in this folder, so the showroom and the
+spawner show the same vehicle for each index; until then the small descriptions in VEHICLES
+below build them. Run this script again after the free-roam generator changes its vehicles.
+
 Layout: every canvas has a 1280 x 720 reference and matches the screen's height, so a phone's
 2400 x 1080 screen gives 1600 x 720 reference pixels. Controls sit on the edges (thumb reach),
 at least 80 reference pixels tall; every panel has a control that takes it away.
@@ -170,9 +175,46 @@ def vehicle_model(name, size, paint, kind, active=False):
     return {"name": name, "active": active, "children": children}
 
 
+def visual_parts(o):
+    """Only what is drawn of a scene object: its mesh renderers and those of its children
+    (a drivable vehicle's rigs, colliders, sounds, trigger zones and map icon stay in the city)."""
+    if o.get("name") == "MapIcon":
+        return None  # the minimap's icon floats over the city, not over the turntable
+    drawn = [c for c in o.get("components", []) if c.get("type") == "MeshRenderer"]
+    children = [v for v in (visual_parts(c) for c in (o.get("children") or [])) if v]
+    if not drawn and not children:
+        return None
+    out = {k: o[k] for k in ("name", "position", "rotation", "scale") if k in o}
+    out["components"] = drawn
+    out["children"] = children
+    return out
+
+
+def free_roam_models():
+    """The free-roam scene's showroom vehicles, when its generator is in the tree: the
+    showroom then shows the very models the spawner parks, in the same order. None otherwise."""
+    try:
+        import make_freeroam as roam
+    except ImportError:
+        return None
+    if not all(hasattr(roam, n) for n in ("SHOWROOM", "car", "RIDE")) or len(roam.SHOWROOM) != len(VEHICLES):
+        print("make_freeroam has no ten-vehicle SHOWROOM, car() and RIDE: the showroom keeps its own models")
+        return None
+    models = []
+    for i, (name, style, paint) in enumerate(roam.SHOWROOM):
+        if name != VEHICLES[i][0]:
+            print("make_freeroam's vehicle %d is %r, the showroom's %r: the showroom keeps its own models"
+                  % (i, name, VEHICLES[i][0]))
+            return None
+        # The free-roam root stands RIDE above the ground under its wheels.
+        holder = visual_parts(roam.car("Body", style, paint, ai=False))
+        models.append({"name": "Car%d" % i, "active": i == 0, "children": [dict(holder, position=[0, roam.RIDE, 0])]})
+    return models
+
+
 def showroom_models():
-    return [vehicle_model("Car%d" % i, size, paint, kind, active=(i == 0))
-            for i, (_, size, paint, kind) in enumerate(VEHICLES)]
+    return free_roam_models() or [vehicle_model("Car%d" % i, size, paint, kind, active=(i == 0))
+                                  for i, (_, size, paint, kind) in enumerate(VEHICLES)]
 
 
 # ----------------------------------------------------------------------------------- Splash

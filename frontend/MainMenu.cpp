@@ -55,6 +55,13 @@ void setInteractable(const engine::Ref<engine::GameObject>& object, bool on) {
 
 ApplovinAdsManager* ads() { return ApplovinAdsManager::Instance.get(); }
 
+// The table's columns are scene-visible fields: a scene that gives a shorter column reads as
+// 0 (or an empty name) past its end instead of reading outside it.
+template <class T>
+T entry(const std::vector<T>& column, int index) {
+    return index >= 0 && index < static_cast<int>(column.size()) ? column[static_cast<size_t>(index)] : T{};
+}
+
 }  // namespace
 
 const MainMenu::Entry& MainMenu::table(int index) { return kTable.at(static_cast<size_t>(index)); }
@@ -112,12 +119,13 @@ void MainMenu::start() {
 
 void MainMenu::update() {
     if (engine::Text* t = scoresTxt.get()) t->setText(std::to_string(score));
-    const size_t i = static_cast<size_t>(currentIndex);
-    if (engine::Slider* s = _vehicleSpeed.get()) engine::Tween::sliderTo(*s, static_cast<float>(vehicleSpeed[i]));
-    if (engine::Slider* s = _vehicleHandling.get()) engine::Tween::sliderTo(*s, static_cast<float>(vehicleHandling[i]));
-    if (engine::Slider* s = _vehicleBraking.get()) engine::Tween::sliderTo(*s, static_cast<float>(vehicleBraking[i]));
-    if (engine::Text* t = _price.get()) t->setText(" " + std::to_string(price[i]));
-    if (engine::Text* t = _carName.get()) t->setText(carName[i]);
+    const int i = currentIndex;
+    if (engine::Slider* s = _vehicleSpeed.get()) engine::Tween::sliderTo(*s, static_cast<float>(entry(vehicleSpeed, i)));
+    if (engine::Slider* s = _vehicleHandling.get())
+        engine::Tween::sliderTo(*s, static_cast<float>(entry(vehicleHandling, i)));
+    if (engine::Slider* s = _vehicleBraking.get()) engine::Tween::sliderTo(*s, static_cast<float>(entry(vehicleBraking, i)));
+    if (engine::Text* t = _price.get()) t->setText(" " + std::to_string(entry(price, i)));
+    if (engine::Text* t = _carName.get()) t->setText(entry(carName, i));
 }
 
 void MainMenu::fixedUpdate() {
@@ -171,7 +179,7 @@ void MainMenu::Buy() {
     score = storedInt("Scores");
     engine::log::info("Score is" + std::to_string(score));
     PlayPlaySound();
-    const int cost = price[static_cast<size_t>(currentIndex)];
+    const int cost = entry(price, currentIndex);
     // A free vehicle is never refused, even to a balance that has gone below zero: the player
     // must always be able to own something to drive.
     if (cost > 0 && score < cost) {

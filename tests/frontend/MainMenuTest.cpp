@@ -2,6 +2,10 @@
 // on the game's own menu scene.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "frontend/CarGarage.h"
 #include "frontend/MainMenu.h"
 #include "frontend/mainMenu.h"
@@ -224,6 +228,30 @@ TEST_F(MainMenuTest, DamagedSavesNeverLeaveThePlayerWithoutAVehicle) {
         click("Buy");
         EXPECT_TRUE(c.expectBalance >= 10000 || shown("Menu/NotEnough")) << c.what;
     }
+}
+
+TEST_F(MainMenuTest, AShortTableColumnGivenByTheSceneReadsAsZeroPastItsEnd) {
+    const auto file = root / "scenes" / "MainMenu.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(file));
+    for (auto& o : scene["objects"])
+        if (o["name"] == "Menu")
+            for (auto& c : o["components"])
+                if (c["type"] == "MainMenu") {
+                    c["price"] = {0, 5};
+                    c["carName"] = {"Only"};
+                }
+    std::ofstream(file) << scene.dump();
+    open("MainMenu");
+    const int balance = pref("Scores");
+    EXPECT_EQ(shownText("Menu/Stats/Name"), "Only");
+    browseTo(1);
+    EXPECT_EQ(shownText("Menu/PriceText/Price"), " 5");
+    EXPECT_EQ(shownText("Menu/Stats/Name"), "");
+    browseTo(4);
+    EXPECT_EQ(shownText("Menu/PriceText/Price"), " 0");
+    click("Buy");
+    EXPECT_EQ(pref("NextButton4"), 1);
+    EXPECT_EQ(pref("Scores"), balance);
 }
 
 TEST_F(MainMenuTest, PlayShowsTheLoadingPanelAndAFailedLoadGivesTheMenuBack) {

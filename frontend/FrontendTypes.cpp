@@ -3,6 +3,7 @@
 #include "frontend/CarGarage.h"
 #include "frontend/ConsentScript.h"
 #include "frontend/FakeLoading.h"
+#include "frontend/ForSaleVehicle.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/LiveGarage.h"
 #include "frontend/MainMenu.h"
@@ -22,4 +23,5 @@ void registerFrontendTypes() {
     r.add<LevelSelection>();
     r.add<mainMenu>();
     r.add<LiveGarage>();
+    r.add<ForSaleVehicle>();
 }

@@ -33,14 +33,16 @@ protected:
              {"name": "NotEnough", "active": false}]},
           )" + forSale("Roadster", 50, 80, 45, 60, 5000) + "," + forSale("Pickup", 70, 40, 30, 50, 2500) + "," +
              forSale("Van", 90, 30, 20, 40, 1200) + R"(,
+          {"name": "RoadsterDrivable", "active": false, "position": [50, 0, 0]},
           {"name": "Crate", "tag": "Untagged", "position": [110, 0, 0], "components": [
              {"type": "Rigidbody", "isKinematic": true, "useGravity": false}, {"type": "BoxCollider", "size": [1, 1, 1]}]}
         ])");
         frames(2);
     }
     static std::string forSale(const std::string& name, float x, float speed, float handling, float braking, int price) {
+        const std::string unlocks = name == "Roadster" ? R"({"type": "ForSaleVehicle", "unlocks": "RoadsterDrivable"},)" : "";
         return R"({"name": ")" + name + R"(", "tag": "LiveVehicle", "position": [)" + std::to_string(x) +
-               R"(, 0, 0], "components": [{"type": "Rigidbody", "isKinematic": true, "useGravity": false},
+               R"(, 0, 0], "components": [)" + unlocks + R"({"type": "Rigidbody", "isKinematic": true, "useGravity": false},
                   {"type": "BoxCollider", "size": [2, 1.5, 4]},
                   {"type": "Vehicle", "vehicleSpeed": )" + std::to_string(speed) + R"(, "vehicleHandling": )" +
                std::to_string(handling) + R"(, "vehicleBraking": )" + std::to_string(braking) + R"(, "price": )" +
@@ -119,6 +121,27 @@ TEST_F(LiveGarageTest, TheLastVehicleToEnterIsTheOneBought) {
     EXPECT_FALSE(store->hasKey("Pickup"));
     EXPECT_TRUE(world->find("Pickup")->activeSelf());
     EXPECT_FALSE(world->find("Van")->activeSelf());
+}
+
+TEST_F(LiveGarageTest, ABoughtVehicleGivesItsDrivableVehicleNowAndAtEveryLaterStart) {
+    store->setInt("Scores", 6000);
+    moveTo("Roadster", 1);
+    EXPECT_FALSE(world->find("RoadsterDrivable")->activeSelf());
+    buy();
+    frames(1);
+    EXPECT_FALSE(world->find("Roadster")->activeSelf());
+    EXPECT_TRUE(world->find("RoadsterDrivable")->activeSelf());
+    // The next start: the display is gone and the drivable vehicle stands there from the start.
+    openStore();
+    buildShop();
+    EXPECT_FALSE(world->find("Roadster")->activeSelf());
+    EXPECT_TRUE(world->find("RoadsterDrivable")->activeSelf());
+    EXPECT_FALSE(shown("Hud/Stats"));
+    // Not bought: the drivable vehicle stays hidden.
+    store->deleteAll();
+    buildShop();
+    EXPECT_TRUE(world->find("Roadster")->activeSelf());
+    EXPECT_FALSE(world->find("RoadsterDrivable")->activeSelf());
 }
 
 TEST_F(LiveGarageTest, PurchaseWithNoVehicleMetBuysNothing) {

@@ -568,8 +568,10 @@ def spin(path, yaw_from, seconds):
     return call(path, "Tweener.rotateTo", {"y": yaw_from + 180, "time": seconds, "loopType": "loop", "isLocal": True})
 
 
-def build(seed, with_figure):
-    rng = random.Random(seed)
+def streets(rng):
+    """The city without its people and vehicles: blocks, outskirts, lampposts, signals, ground,
+    asphalt, markings and the road graph, as (scene objects in draw order, their templates).
+    Every scene set in the city starts from this, drawn from the same random source."""
     roads, signal_spots = build_roads(rng)
     block_objects, lamp_spots = blocks(rng)
 
@@ -612,6 +614,26 @@ def build(seed, with_figure):
         lights.append(placed("S%d" % (n + 1), "TrafficLight", [x, KERB + SIGNAL_MID, z], yaw,
                              overrides={"Head/Lamp": lamp}))
 
+    objects = [
+        obj("Blocks", children=block_objects),
+        obj("Outskirts", children=ring),
+        obj("Lampposts", children=lamps),
+        obj("Signals", children=lights),
+        ground,
+        obj("Fields", children=fields),
+        obj("Asphalt", children=asphalt),
+        obj("Markings", children=markings()),
+        obj("Roads", children=roads),
+    ]
+    templates = {"Lamppost": lamppost_template(), "TrafficLight": signal_template(), "Tree": tree_template(),
+                 "Bush": bush_template(), "Barrier": barrier_template(), "Target": target_template(),
+                 **mark_templates(), **pane_templates()}
+    return objects, templates
+
+
+def build(seed, with_figure):
+    rng = random.Random(seed)
+    city, city_templates = streets(rng)
     si, sj = START_JUNCTION
     sx, sz = coord(si) + 22, coord(sj) - 3.0   # the eastbound lane
     player = placed("PlayerCar", "Car", [sx, 0.65, sz], 90,
@@ -669,16 +691,7 @@ def build(seed, with_figure):
             "Target": target_template(), **mark_templates(), **pane_templates(),
         },
         # Drawn in this order: tall things first, so the ground behind them is never shaded.
-        "objects": [
-            obj("Blocks", children=block_objects),
-            obj("Outskirts", children=ring),
-            obj("Lampposts", children=lamps),
-            obj("Signals", children=lights),
-            ground,
-            obj("Fields", children=fields),
-            obj("Asphalt", children=asphalt),
-            obj("Markings", children=markings()),
-            obj("Roads", children=roads),
+        "objects": city + [
             player,
             obj("Cars", children=cars),
             walker,

@@ -91,7 +91,15 @@ S
 
 # 4. From the level back to the menu, then free roam with the selected vehicle.
 if [ -f "$content/scenes/GamePlay1.json" ]; then
-  roam='expect Spawner active'
+  # Vehicle 0, the one selected, parked by the player with the arrow on it; then home again.
+  roam='expect Spawner active
+expect Showroom0 active
+expect Showroom1 hidden
+expect Player/Arrow ArrowHandler.target == Showroom0/Componets/ArrowPoint
+click HUD/PauseButton
+click HUD/PausePanel/Menu
+wait 0.5
+expect Menu active'
 else
   # Until the free-roam scene is part of the build the load fails and the menu comes back.
   roam='expect Menu/Loading hidden
@@ -125,4 +133,5 @@ for name in '"name":"Splash"' '"name":"Main Menu"' '"name":"Level Selection"'; d
   grep -qF "$name" "$events" || fail "no event $name in: $(cat "$events")"
 done
 [ "$(grep -cF '"name":"Splash"' "$events")" -eq 4 ] || fail "one Splash event per start expected: $(cat "$events")"
+[ -n "${JOURNEY_VERBOSE:-}" ] && tail -n 5 "$data"/*.out
 echo "frontend journey: ok"

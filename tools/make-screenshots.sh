@@ -43,4 +43,6 @@ phone MainMenu showroom-sports.png "frames 1" "click Menu/Next" "click Menu/Next
 phone MainMenu showroom-not-enough.png "frames 1" "click Menu/Next" "click Menu/Buy" "wait 1"
 phone MainMenu level-selection.png "pref set int UnlockedLevels 2" "scene LiveMenu" "wait 0.5"
 shot MainMenu showroom-720.png "frames 1" "click Menu/Next" "click Menu/Next" "click Menu/Next" "wait 1.5"
+# A roadside shop's panel: the player walked up to the for-sale hatchback by the first start point.
+phone GamePlay1 roadside-shop.png "pref set int Scores 1000" "frames 1" "wait 5.5" "teleport Player -28.5 0.8 -13.2" "wait 0.7"
 echo "screenshots written to docs/"

@@ -76,7 +76,7 @@ def shops(roam, place):
                                        {"type": "Button", "onClick": calls}], children=[roam.label(caption, 28)])
 
     panel = roam.obj("ShopPanel", active=False, components=[
-        roam.rect([0, 1], [235, -340], [430, 330]), {"type": "Image", "color": "#0D47A1EE", "sprite": "rounded"},
+        roam.rect([0.5, 1], [0, -250], [430, 330]), {"type": "Image", "color": "#0D47A1EE", "sprite": "rounded"},
         {"type": "SelfDisable"}], children=[
         roam.obj("Title", components=[roam.rect([0, 1], [215, -35], [400, 50]), roam.text("For sale", 32, "#FFC107")]),
         *bar("Speed", -85, "#E53935"), *bar("Handling", -125, "#43A047"), *bar("Braking", -165, "#1E88E5"),

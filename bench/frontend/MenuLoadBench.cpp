@@ -1,6 +1,8 @@
 // Menu scene changes: each change the player makes from the menus, started by its control,
-// timed from the press to the first frame of the new scene, with the longest frame during the
-// load (the loading bar must keep moving). Prints figures; asserts nothing.
+// timed from the press to the first frame of the new scene, with the longest frame while the
+// loading bar shows (it must keep moving) and the frame that puts the new scene in place (its
+// wake-ups and start). Frame times are the world's own work, without drawing. Prints figures;
+// asserts nothing.
 //   frontend_bench [RUNS]
 #include <unistd.h>
 
@@ -40,6 +42,10 @@ struct Change {
 struct Figures {
     double loadMs = 0;
     double longestFrameMs = 0;
+    // The longest frame before the one that puts the new scene in place (the loading bar's
+    // frames), and that last frame itself.
+    double longestLoadingFrameMs = 0;
+    double swapFrameMs = 0;
     int frames = 0;
     bool arrived = false;
 };
@@ -58,12 +64,14 @@ Figures measure(engine::World& world, const Change& c) {
         const auto frameStart = Clock::now();
         world.frame(1.0f / 60.0f);
         ++f.frames;
-        f.longestFrameMs = std::max(f.longestFrameMs,
-                                    std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        f.longestFrameMs = std::max(f.longestFrameMs, ms);
         if (world.scenes().activeSceneName() == c.to) {
+            f.swapFrameMs = ms;
             f.arrived = true;
             break;
         }
+        f.longestLoadingFrameMs = std::max(f.longestLoadingFrameMs, ms);
     }
     f.loadMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     return f;
@@ -96,20 +104,22 @@ int main(int argc, char** argv) {
     else
         std::printf("(no free-roam scene GamePlay1 in this build: menu -> free roam not measured)\n");
 
-    std::printf("%-26s %5s %12s %12s %16s %8s\n", "scene change", "runs", "median ms", "max ms", "longest frame ms",
-                "frames");
+    std::printf("%-26s %5s %10s %10s %14s %14s %8s\n", "scene change", "runs", "median ms", "max ms",
+                "loading frame", "swap frame", "frames");
     for (const Change& c : changes) {
         std::vector<Figures> all;
         for (int i = 0; i < runs; ++i) all.push_back(measure(*world, c));
         std::sort(all.begin(), all.end(), [](const Figures& a, const Figures& b) { return a.loadMs < b.loadMs; });
-        double longest = 0;
+        double loadingFrame = 0, swapFrame = 0;
         bool arrived = true;
         for (const Figures& f : all) {
-            longest = std::max(longest, f.longestFrameMs);
+            loadingFrame = std::max(loadingFrame, f.longestLoadingFrameMs);
+            swapFrame = std::max(swapFrame, f.swapFrameMs);
             arrived &= f.arrived;
         }
-        std::printf("%-26s %5d %12.1f %12.1f %16.1f %8d%s\n", c.name, runs, all[all.size() / 2].loadMs,
-                    all.back().loadMs, longest, all[all.size() / 2].frames, arrived ? "" : "  (did not arrive)");
+        std::printf("%-26s %5d %10.1f %10.1f %14.1f %14.1f %8d%s\n", c.name, runs, all[all.size() / 2].loadMs,
+                    all.back().loadMs, loadingFrame, swapFrame, all[all.size() / 2].frames,
+                    arrived ? "" : "  (did not arrive)");
     }
     world.reset();
     engine::PrefStore::setCurrent(nullptr);

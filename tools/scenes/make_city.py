@@ -624,6 +624,10 @@ def streets(rng):
         obj("Asphalt", children=asphalt),
         obj("Markings", children=markings()),
         obj("Roads", children=roads),
+        # Nothing leaves the world: walls just inside the ground's edge, and a body that still
+        # falls below it is taken back (traffic to its pool, the player's vehicle onto a road).
+        obj("WorldEdge", components=[{"type": "WorldEdge", "killHeight": -30, "roads": "Roads", "placeHeight": 1,
+                                      "edgeMin": [-445, -5, -445], "edgeMax": [445, 15, 445], "wallThickness": 2}]),
     ]
     templates = {"Lamppost": lamppost_template(), "TrafficLight": signal_template(), "Tree": tree_template(),
                  "Bush": bush_template(), "Barrier": barrier_template(), "Target": target_template(),
@@ -716,11 +720,6 @@ def build(seed, with_figure):
                  "minDistance": 30, "maxDistance": 190, "recycleDistance": 230, "viewDistance": 110,
                  "viewAngle": 60, "clearance": 14, "stuckTime": 25}]),
             obj("Missions", children=coins),
-            # Nothing leaves the world: walls just inside the ground's edge, and a body that still
-            # falls below it is taken back (traffic to its pool, the player's vehicle onto a road).
-            obj("WorldEdge", components=[{"type": "WorldEdge", "killHeight": -30, "roads": "Roads", "placeHeight": 1,
-                                          "edgeMin": [-445, -5, -445], "edgeMax": [445, 15, 445],
-                                          "wallThickness": 2}]),
             obj("Glue", components=[{"type": "OnSceneStart", "calls": spins}]),
         ],
     }

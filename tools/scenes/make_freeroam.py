@@ -173,7 +173,7 @@ def car(name, style, paint, ai=True, with_driver=False, **extra):
     comps = [
         {"type": "Rigidbody", "mass": 1200 + int(400 * (L - 4.3)), "angularDrag": 0.5, "centreOfMass": [0, -0.4, 0]},
         {"type": "BoxCollider", "size": r2([W + 0.1, H + cab_h, L]), "centre": r2([0, body_y - H / 2 + (H + cab_h) / 2, 0])},
-        {"type": "CarController", "groundMask": [city.LAYER_GROUND],
+        {"type": "CarController", "groundMask": [city.LAYER_GROUND], "trafficSpeedLimit": city.TRAFFIC_SPEED,
          "wheels": [{"model": "./" + n, "steer": front, "drive": not front, "handbrake": not front}
                     for n, _, _, front in wheels],
          "lights": "./Lights", "brakeLights": "./BrakeLights",
@@ -183,7 +183,7 @@ def car(name, style, paint, ai=True, with_driver=False, **extra):
          "cameraViewSetting": {"cameraViews": ["./Bonnet"], "distance": r2(L + 2.8), "height": r2(top + cab_h + 1.2),
                                "Angle": 8}},
         {"type": "AIVehicle", "vehicleStatus": "AI" if ai else "EmptyOff", "forwardSpeed": 30,
-         "raycastPoint": "./RayPoint", "layerMask": [0], "horn": "."},
+         "rayCastAngle": city.RAY_SPREAD, "raycastPoint": "./RayPoint", "layerMask": [0], "horn": "."},
         {"type": "AudioSource", "clip": "horn"},
         minimap_handler(),
     ]

@@ -29,4 +29,20 @@ shot --phone GamePlay1 freeroam-phone.png "frames 1" "wait 5.5"
 board=("frames 1" "wait 5.2" "teleport Player -104.24 0.1 -9.3" "frames 3" "click HUD/VehicleHint/Ok" "key down f")
 shot GamePlay1 freeroam-boarding.png "${board[@]}" "wait 2.2"
 shot GamePlay1 freeroam-driving.png "${board[@]}" "wait 4.5" "key up f" "key down up" "wait 5"
+# The start-up and menu screens on a phone's 2400 x 1080 screen (and the showroom at 1280 x 720).
+phone() {  # phone SCENE FILE SCRIPT-LINES...
+  local scene=$1 file=$2; shift 2
+  printf '%s\n' "$@" "screenshot docs/$file" > "$data/shot.script"
+  "$bin" --headless --phone --scene "$scene" --data-dir "$data/menus" --script "$data/shot.script" > /dev/null
+}
+phone Splash splash.png "wait 2.5"
+phone Consent consent.png "wait 0.5"
+phone MainMenu showroom.png "wait 1.5"
+phone MainMenu showroom-sports.png "frames 1" "click Menu/Next" "click Menu/Next" "click Menu/Next" "click Menu/Next" \
+  "click Menu/Next" "click Menu/Next" "click Menu/Next" "click Menu/Next" "click Menu/Next" "wait 1.5"
+phone MainMenu showroom-not-enough.png "frames 1" "click Menu/Next" "click Menu/Buy" "wait 1"
+phone MainMenu level-selection.png "pref set int UnlockedLevels 2" "scene LiveMenu" "wait 0.5"
+shot MainMenu showroom-720.png "frames 1" "click Menu/Next" "click Menu/Next" "click Menu/Next" "wait 1.5"
+# A roadside shop's panel: the player walked up to the for-sale hatchback by the first start point.
+phone GamePlay1 roadside-shop.png "pref set int Scores 1000" "frames 1" "wait 5.5" "teleport Player -28.5 0.8 -13.2" "wait 0.7"
 echo "screenshots written to docs/"

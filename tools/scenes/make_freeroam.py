@@ -15,8 +15,10 @@ import copy
 import json
 import pathlib
 import random
+import sys
 
 import make_city as city
+import roadside
 from figure import animated, figure
 from make_city import box, coord, dump, flat, obj, placed, r2, shape
 from scenedata import call
@@ -429,6 +431,13 @@ def build(seed):
                      "coupe": "CarPaintRed"}[style]
             parked.append(place(car(name, style, paint, ai=False), name, [kerb - 1.05, RIDE, cz - 10]))
 
+    # The roadside shops: for-sale displays, the vehicles they give, the panels and the sensor.
+    shop_objects, shop_panels, shop_sensor = roadside.shops(sys.modules[__name__], place)
+    walker = player(spawns[0]["position"], 180)
+    walker["children"].append(shop_sensor)
+    heads_up = hud()
+    heads_up["children"][-1:-1] = shop_panels  # under the loading panel
+
     start = spawns[0]["position"]
     cam_at = [start[0], start[1] + 2, start[2] + 5]
     scene = {
@@ -438,9 +447,10 @@ def build(seed):
             # The height the minimap icons float over (10 m above it).
             obj("MapPlane", [0, MAP_PLANE_Y, 0]),
             obj("StartPoints", children=spawns),
-            player([start[0], start[1], start[2]], 180),
+            walker,
             *parked,
             *showroom,
+            *shop_objects,
             # The walking camera and the chase camera move the same main camera: the boarding
             # sequence switches one off and the other on.
             obj("MainCamera", r2(cam_at), [15, 180, 0], tag="MainCamera", components=[
@@ -464,7 +474,7 @@ def build(seed):
                  "car": [c["name"] for c in showroom], "spawnposition": ["StartPoints/" + s["name"] for s in spawns],
                  "fadeinPanel": "HUD/FadePanel"}]),
             obj("Director", components=[{"type": "AudioSource"}, {"type": "GameManager"}]),
-            hud(),
+            heads_up,
             obj("Services", components=[
                 {"type": "ApplovinAdsManager", "LovinSdk": "citydrive-sdk", "LovinBanner": "citydrive-banner",
                  "LovinInters": "citydrive-interstitial", "LovinReward": "citydrive-rewarded",

@@ -66,7 +66,12 @@ TEST_F(EffectPresets, EachPresetLoadsAndEmitsWhenShown) {
     for (const char* t : {"Templates/Explosion", "Templates/Smoke", "Templates/CoinSparkle"})
         for (auto* e : effects(t)) EXPECT_FALSE(e->isPlaying()) << t;
 
-    frames(180);
+    // A dying target keeps its explosion 2 seconds: everything of it is out by then.
+    frames(114);
+    EXPECT_EQ(alive("Boom"), 0);
+    EXPECT_FALSE(effects("Boom")[0]->isPlaying());
+
+    frames(60);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(alive(c.path) > 0, c.stillGoingAfter3s);

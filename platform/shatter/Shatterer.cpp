@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/scene/BoxCollider.h"
 #include "platform/physics/scene/Physics.h"
@@ -160,16 +161,29 @@ int Shatterer::breakUp(GameObject& model, const Vec3& position, const Quat& rota
         pieces.resize(static_cast<size_t>(std::max(MaxFragments, 0)));
     if (pieces.empty()) return 0;
     makeRoom(pieces.size());
-    Physics::setLayersCollide(world(), FragmentLayer, FragmentLayer, false);
+    const int layer = pieceLayer();
+    Physics::setLayersCollide(world(), layer, layer, false);
     const Vec3 centre = blowCentre ? *blowCentre : position + rotation * ((bounds.lo + bounds.hi) * 0.5f);
-    for (const Piece& p : pieces) spawnPiece(p, position, rotation, centre);
+    for (const Piece& p : pieces) spawnPiece(p, position, rotation, centre, layer);
     return static_cast<int>(pieces.size());
 }
 
-void Shatterer::spawnPiece(const Piece& piece, const Vec3& position, const Quat& rotation, const Vec3& blowCentre) {
+int Shatterer::pieceLayer() {
+    // Layer 0 is everything's default: turning its collisions off would let every vehicle
+    // drive through every wall.
+    if (FragmentLayer >= 1 && FragmentLayer <= 31) return FragmentLayer;
+    if (warnedLayer_ != FragmentLayer)
+        log::warn("Shatterer on " + gameObject().path() + ": FragmentLayer " + std::to_string(FragmentLayer) +
+                  " is not a layer of the pieces' own (1..31); they go on layer " + std::to_string(kDefaultLayer));
+    warnedLayer_ = FragmentLayer;
+    return kDefaultLayer;
+}
+
+void Shatterer::spawnPiece(const Piece& piece, const Vec3& position, const Quat& rotation, const Vec3& blowCentre,
+                           int layer) {
     GameObject& o = world().createObject("Fragment");
     o.tag = kFragmentTag;
-    o.layer = std::clamp(FragmentLayer, 0, 31);
+    o.layer = layer;
     o.transform().setPosition(position + rotation * piece.centre);
     o.transform().setRotation(rotation);
 

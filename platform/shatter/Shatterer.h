@@ -49,7 +49,8 @@ public:
     float FadeTime = 1.0f;     // seconds it takes to shrink away at the end
     int MaxFragments = 120;    // live pieces at once, at most
     float FragmentMass = 2.0f;
-    int FragmentLayer = 13;
+    int FragmentLayer = 13;    // a layer of the pieces' own (1..31): collisions within it are turned off
+    static constexpr int kDefaultLayer = 13;
 
     // Hides `object` and breaks it into pieces; returns how many were made. A destroyed or
     // absent object, or one with no drawn mesh, is only hidden.
@@ -76,12 +77,15 @@ private:
         const class MeshRenderer* look;
     };
     int breakUp(GameObject& model, const Vec3& position, const Quat& rotation, const Vec3* blowCentre);
-    void spawnPiece(const Piece& piece, const Vec3& position, const Quat& rotation, const Vec3& blowCentre);
+    void spawnPiece(const Piece& piece, const Vec3& position, const Quat& rotation, const Vec3& blowCentre, int layer);
     void makeRoom(size_t more);
+    // FragmentLayer, or the default one when it names no layer of its own (warned once).
+    int pieceLayer();
     void prune();
 
     std::deque<Ref<GameObject>> live_;  // oldest first
     int made_ = 0;
+    int warnedLayer_ = kDefaultLayer;  // the bad layer last warned about
     Random random_{7};  // the pieces' own spin: smashing leaves the game's random stream alone
 };
 REFLECT(Shatterer, FIELD(Force), FIELD(Radius), FIELD(Pieces), FIELD(Lifetime), FIELD(FadeTime), FIELD(MaxFragments),

@@ -3,12 +3,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/core/Time.h"
 #include "platform/physics/scene/BoxCollider.h"
+#include "platform/physics/scene/Collision.h"
+#include "platform/physics/scene/PhysicsSystem.h"
 
 namespace engine::test {
 namespace {
+
+// Counts the solid touches a body feels, by the other side's tag.
+class TouchCounter : public Component {
+public:
+    std::map<std::string, int> byTag;
+    void onCollisionEnter(const Collision& c) override { ++byTag[c.gameObject->tag]; }
+};
+REFLECT(TouchCounter)
 
 float horizontalDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -89,6 +100,34 @@ TEST_F(ShattererTest, PiecesFlyAwayFromTheBlowOrSimplyDrop) {
                 EXPECT_LT(std::abs(d - d0), 0.3f);
         }
     }
+}
+
+TEST_F(ShattererTest, PiecesPassThroughEachOtherAndDoNotShakeAVehicle) {
+    loadWith(R"("Force": 0, "Radius": 0)", barrierJson("Barrier", 0.0f));
+    shatterer().Shatter(object("Barrier"));
+    frames(30);  // the pieces have dropped where the barrier stood
+
+    const auto& layers = PhysicsSystem::of(*world).backend();
+    EXPECT_FALSE(layers.layersCollide(13, 13));
+    EXPECT_TRUE(layers.layersCollide(13, 8));  // the ground
+    EXPECT_TRUE(layers.layersCollide(13, 0));  // vehicles and buildings
+
+    // A car-sized tonne and a bit, floating just clear of the floor, drives through at 36 km/h.
+    GameObject& car = world->createObject("Car");
+    car.transform().setPosition({-8.0f, 0.7f, 0.0f});
+    car.addComponent<BoxCollider>()->size = {4.0f, 1.0f, 1.8f};
+    auto* body = car.addComponent<Rigidbody>();
+    body->mass = 1200.0f;
+    body->useGravity = false;
+    body->setVelocity({10.0f, 0.0f, 0.0f});
+    auto* touches = car.addComponent<TouchCounter>();
+    frames(90);
+
+    EXPECT_GT(car.transform().position().x, 4.0f);
+    EXPECT_GT(touches->byTag[Shatterer::kFragmentTag], 0) << "it went through the pieces";
+    EXPECT_EQ(touches->byTag.count("Untagged"), 0u) << "no piece passes for scenery that damages vehicles";
+    EXPECT_GT(body->velocity().x, 9.5f);
+    EXPECT_LT(glm::length(body->angularVelocity()), 0.2f);
 }
 
 TEST_F(ShattererTest, PiecesShrinkAwayAndAreGoneAfterTheirLifetime) {
@@ -200,6 +239,23 @@ TEST_F(ShattererTest, NothingToBreakIsNoError) {
     EXPECT_EQ(s.Shatter(gone), 0);
     EXPECT_TRUE(fragments().empty());
     frames(2);
+}
+
+TEST_F(ShattererTest, ALayerSharedWithEverythingIsRefusedWithAWarning) {
+    struct Case {
+        int asked, used;
+        bool warned;
+    };
+    const Case cases[] = {{14, 14, false}, {0, 13, true}, {-1, 13, true}, {32, 13, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        log::clearCaptured();
+        loadWith(R"("FragmentLayer": )" + std::to_string(c.asked), barrierJson("Barrier", 0.0f));
+        shatterer().Shatter(object("Barrier"));
+        for (GameObject* p : fragments()) EXPECT_EQ(p->layer, c.used);
+        EXPECT_EQ(logged("is not a layer of the pieces' own"), c.warned);
+        EXPECT_TRUE(PhysicsSystem::of(*world).backend().layersCollide(0, 0));
+    }
 }
 
 TEST_F(ShattererTest, ScenesCallItAndTheInstanceGoesWithTheScene) {

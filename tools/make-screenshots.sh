@@ -17,4 +17,7 @@ shot GamePlay level-play.png "frames 1" "wait 5" "click HUD/InstructionBox/Close
 shot GamePlay level-won.png "frames 1" "wait 5" "click HUD/InstructionBox/Close" \
   "call Director GameManager.UpdateObjective" "call Director GameManager.UpdateObjective" "wait 2.5"
 shot City city-drive.png "wait 2"
+shot ShatterLab shatter-smash.png "frames 100" "call Effects Shatterer.Shatter Row/B1" \
+  "call Effects Shatterer.Shatter Row/B2" "call Effects Shatterer.Shatter Row/B3" "wait 0.25"
+shot ShatterLab shatter-effects.png "frames 140"
 echo "screenshots written to docs/"

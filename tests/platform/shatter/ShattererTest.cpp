@@ -21,6 +21,22 @@ public:
 };
 REFLECT(TouchCounter)
 
+// Smashes every "Spike" obstacle its body runs into, from inside the physics step's collision
+// events, as the game's spike strips do: the obstacle is hidden and a copy of `wreck` broken.
+class SpikeProbe : public Component {
+public:
+    Ref<GameObject> wreck;
+    int smashed = 0;
+    void onCollisionEnter(const Collision& c) override {
+        if (c.gameObject->tag != "Spike" || !Shatterer::instance) return;
+        GameObject& obstacle = *c.gameObject;
+        Shatterer::instance->ShatterAt(*wreck, obstacle.transform().position(), obstacle.transform().rotation());
+        obstacle.setActive(false);
+        ++smashed;
+    }
+};
+REFLECT(SpikeProbe)
+
 float horizontalDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 class ShattererTest : public ShatterFixture {};
@@ -128,6 +144,27 @@ TEST_F(ShattererTest, PiecesPassThroughEachOtherAndDoNotShakeAVehicle) {
     EXPECT_EQ(touches->byTag.count("Untagged"), 0u) << "no piece passes for scenery that damages vehicles";
     EXPECT_GT(body->velocity().x, 9.5f);
     EXPECT_LT(glm::length(body->angularVelocity()), 0.2f);
+}
+
+TEST_F(ShattererTest, SmashingFromInsideCollisionEventsIsSafe) {
+    // A slab falls flat onto three barriers at once: three smashes in one step's events.
+    loadWith(R"("MaxFragments": 10)", barrierJson("Wreck", 0.0f, 0.0f, false) + ", " + barrierJson("A", -4.0f) + ", " +
+                                          barrierJson("B", 0.0f) + ", " + barrierJson("C", 4.0f));
+    GameObject& slab = world->createObject("Slab");
+    slab.transform().setPosition({0.0f, 2.0f, 0.0f});
+    slab.addComponent<BoxCollider>()->size = {14.0f, 0.2f, 2.0f};
+    slab.addComponent<Rigidbody>()->mass = 500.0f;
+    auto* probe = slab.addComponent<SpikeProbe>();
+    probe->wreck = Ref<GameObject>(sharedOf(object("Wreck")));
+    frames(60);
+
+    EXPECT_EQ(probe->smashed, 3);
+    for (const char* name : {"A", "B", "C"}) EXPECT_FALSE(object(name).activeSelf()) << name;
+    EXPECT_EQ(shatterer().madeFragments(), 18);
+    EXPECT_LE(static_cast<int>(fragments().size()), 10);
+    EXPECT_EQ(static_cast<int>(fragments().size()), shatterer().liveFragments());
+    frames(200);
+    EXPECT_TRUE(fragments().empty());
 }
 
 TEST_F(ShattererTest, PiecesShrinkAwayAndAreGoneAfterTheirLifetime) {

@@ -195,8 +195,11 @@ void Shatterer::spawnPiece(const Piece& piece, const Vec3& position, const Quat&
     renderer->color = piece.look->color;
     renderer->castShadows = piece.look->castShadows;
 
-    o.addComponent<BoxCollider>()->size = piece.size;
+    // The body first: a collider added before it would join the physics as static scenery for
+    // a moment, and a hundred new static colliders have the physics rebuild its look-up trees
+    // of the whole city (a 15 ms step).
     auto* body = o.addComponent<Rigidbody>();
+    o.addComponent<BoxCollider>()->size = piece.size;
     body->mass = std::max(FragmentMass, 0.01f);
     body->drag = 0.1f;
     body->angularDrag = 0.2f;

@@ -118,6 +118,16 @@ TEST_F(ShattererTest, PiecesFlyAwayFromTheBlowOrSimplyDrop) {
     }
 }
 
+TEST_F(ShattererTest, ABlowFromOneSideThrowsEveryPieceTheOtherWay) {
+    // A car coming from -x: the blow's centre is where it struck, not the middle.
+    loadWith(R"("Force": 20, "Radius": 10)", barrierJson("Barrier", 0.0f));
+    const int made = shatterer().ShatterFrom(object("Barrier"), {-3.0f, 0.6f, 0.0f});
+    EXPECT_EQ(made, 6);
+    EXPECT_FALSE(object("Barrier").activeSelf());
+    frames(1);
+    for (GameObject* p : fragments()) EXPECT_GT(p->getComponent<Rigidbody>()->velocity().x, 1.0f);
+}
+
 TEST_F(ShattererTest, PiecesPassThroughEachOtherAndDoNotShakeAVehicle) {
     loadWith(R"("Force": 0, "Radius": 0)", barrierJson("Barrier", 0.0f));
     shatterer().Shatter(object("Barrier"));

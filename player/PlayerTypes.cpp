@@ -2,10 +2,18 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "player/ArrowHandler.h"
+#include "player/DriveVehicle.h"
 #include "player/MinimapHandler.h"
+#include "player/RotateGunWithCam.h"
+#include "player/WalkingCharacter.h"
+#include "player/WalkingInput.h"
 
 void registerPlayerTypes() {
-    [[maybe_unused]] engine::TypeRegistry& r = engine::TypeRegistry::instance();
+    engine::TypeRegistry& r = engine::TypeRegistry::instance();
     r.add<ArrowHandler>();
     r.add<MinimapHandler>();
+    r.add<DriveVehicle>();
+    r.add<RotateGunWithCam>();
+    r.add<WalkingCharacter>();
+    r.add<WalkingInput>();
 }

@@ -9,6 +9,14 @@
 // `driving` is the touch-mode request to board (GetInVehicle) or leave (GetOutVehicle) a
 // vehicle; each request is taken only when the previous one is 3 seconds old. `jump` is the
 // touch-mode jump request, consumed by the walking controls.
+//
+// The scene sets the starting `controlMode`; after that the player's hands decide, so one
+// build serves a phone and a desktop: a finger put on the screen switches to touch, a key
+// pressed switches back to simple (not left Shift or C, the walking pace and crouch, which work
+// in both modes, nor F1, the developer overlay's key). On a
+// switch to touch, `driving` is set to whether the player drives a vehicle now: in touch mode a
+// false `driving` asks the seated player to get out, so a player who boarded with the keys
+// and then touches the screen stays in the vehicle.
 #pragma once
 
 #include <memory>
@@ -33,6 +41,8 @@ public:
     Ref<GameObject> getInVehicle;  // the on-screen get-in control
 
     float drivingTimer() const { return drivingTimer_; }
+    // The class-wide request, for scripts and the inspector.
+    bool drivingRequest() const { return driving; }
 
     void GetInVehicle();
     void GetOutVehicle();
@@ -51,6 +61,8 @@ public:
 
 private:
     void fillInputs();
+    void followPlayersHands();
+    bool playerDrives() const;
     void hideDamageAlert();
 
     float drivingTimer_ = 0.0f;
@@ -62,7 +74,8 @@ private:
     // the player gets out).
     std::weak_ptr<Component> damageCar_;
 };
-REFLECT(ControlHub, FIELD(controlMode), FIELD(getInVehicle), FIELD(drivingTimer_), OPERATION(GetInVehicle),
+REFLECT(ControlHub, FIELD(controlMode), FIELD(getInVehicle), FIELD(drivingTimer_), READONLY(driving, drivingRequest),
+        OPERATION(GetInVehicle),
         OPERATION(GetOutVehicle), OPERATION(Jumping), OPERATION(SetThrottle), OPERATION(SetSteering),
         OPERATION(SetBrake), OPERATION(SetHandbrake))
 

@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/kit/PathNode.h"
 #include "platform/kit/TrafficDirector.h"
+#include "platform/kit/VehicleRig.h"
 #include "platform/physics/scene/Physics.h"
 #include "platform/physics/scene/Rigidbody.h"
 
@@ -83,7 +84,14 @@ void TrafficSpawner::fillPool() {
         if (poolSize > 0) log::warn("TrafficSpawner " + gameObject().path() + ": no vehicle template");
         return;
     }
-    for (int i = 0; i < poolSize; ++i) {
+    int size = poolSize;
+    if (size > kMaxPoolSize) {
+        log::error("TrafficSpawner " + gameObject().path() + ": poolSize " + std::to_string(poolSize) +
+                   " is beyond the limit of " + std::to_string(kMaxPoolSize) + "; the pool has " +
+                   std::to_string(kMaxPoolSize));
+        size = kMaxPoolSize;
+    }
+    for (int i = 0; i < size; ++i) {
         GameObject* original = templates[static_cast<size_t>(i) % templates.size()];
         GameObject* copy = world().instantiate(*original, original->transform().position(), original->transform().rotation());
         if (!copy) continue;
@@ -175,16 +183,39 @@ bool TrafficSpawner::trySpawn(const Vec3& eyePosition) {
     return false;
 }
 
+bool TrafficSpawner::heldByPlayer(const Slot& slot) const {
+    GameObject* v = slot.live();
+    if (!v) return false;
+    if (const VehicleRig* rig = v->getComponent<VehicleRig>(); rig && rig->playerAboard()) return true;
+    const auto* link = dynamic_cast<const VehicleDriverLink*>(slot.driver);
+    return link && link->driverStatus() == VehicleStatus::Player;
+}
+
 void TrafficSpawner::recycleFar(const Vec3& eyePosition) {
     const float dt = Time::deltaTime();
     for (Slot& s : pool_) {
         GameObject* v = s.live();
-        if (!v || s.released || !v->activeSelf()) continue;
-        if (!s.driver->isTraffic()) {
-            s.released = true;  // the player's now
+        if (!v || !v->activeSelf()) continue;
+        const Vec3 p = v->transform().position();
+        const bool far = glm::distance(p, eyePosition) > recycleDistance;
+        if (heldByPlayer(s)) {
+            s.released = true;  // being boarded, driven or left: the player's
             continue;
         }
-        const Vec3 p = v->transform().position();
+        if (!s.driver->isTraffic()) {
+            // Left by the player: it stays where it was left, however long it stands there,
+            // until it is far away and out of sight; then it joins the pool again.
+            s.released = true;
+            if (far && !inView(p)) {
+                v->setActive(false);
+                s.released = false;
+                s.stillTime = 0.0f;
+                s.overturnedTime = 0.0f;
+                ++recycled_;
+            }
+            continue;
+        }
+        s.released = false;
         if (glm::distance(p, s.anchor) > kStuckMove) {
             s.anchor = p;
             s.stillTime = 0.0f;
@@ -194,7 +225,6 @@ void TrafficSpawner::recycleFar(const Vec3& eyePosition) {
         // Lying on its side or roof: it cannot drive on, wherever it is.
         const bool overturned = glm::dot(v->transform().up(), kWorldUp) < kUprightCos;
         s.overturnedTime = overturned ? s.overturnedTime + dt : 0.0f;
-        const bool far = glm::distance(p, eyePosition) > recycleDistance;
         const bool stuck = s.stillTime > stuckTime;
         const bool seen = inView(p);
         const bool stuckInView = seen && s.stillTime > viewStuckTime && !s.driver->waitingAtSignal();
@@ -222,6 +252,19 @@ void TrafficSpawner::putUpright(GameObject& vehicle) {
         body->setVelocity(Vec3(0.0f));
         body->setAngularVelocity(Vec3(0.0f));
     }
+}
+
+bool TrafficSpawner::takeBack(GameObject& vehicle) {
+    for (Slot& s : pool_) {
+        if (s.live() != &vehicle || s.released || !s.driver->isTraffic()) continue;
+        if (vehicle.activeSelf()) {
+            vehicle.setActive(false);
+            ++recycled_;
+        }
+        s.stillTime = 0.0f;
+        return true;
+    }
+    return false;
 }
 
 void TrafficSpawner::update() {

@@ -9,7 +9,10 @@
 // gets a way back too: one lying on its side or roof is put back on its wheels where it is
 // after `uprightTime` seconds; one that has stood for `viewStuckTime` seconds, not waiting at a
 // light, is taken back even in view (a car nose-on against something it cannot get round would
-// otherwise stand there for ever). A vehicle the player has taken over leaves the pool for good.
+// otherwise stand there for ever). A vehicle the player is boarding, driving or leaving (its
+// rig's playerAboard, or status Player) is never taken back, stuck or not; one the player has
+// left (no longer traffic) stays where it was left until it is beyond recycleDistance and out
+// of sight, and then joins the pool again.
 //
 // A spawned vehicle is put on the road as the driver expects: on a "TwoWay" node it goes,
 // at even odds, towards previousNode as Left/"NextPoint" or towards nextNode as
@@ -43,6 +46,10 @@ class TrafficSpawner : public Component {
     REFLECTED(TrafficSpawner);
 
 public:
+    // A larger pool is taken as a broken scene (a mistyped 4000000000 would copy cars until
+    // memory runs out): the pool is cut to this size with an error.
+    static constexpr int kMaxPoolSize = 10000;
+
     std::vector<Ref<GameObject>> vehicleTemplates;  // copied round-robin to fill the pool
     int poolSize = 20;
     Ref<GameObject> roads;         // path nodes are collected below it; empty = the whole scene
@@ -67,6 +74,10 @@ public:
     int recycleCount() const { return recycled_; }
     int uprightCount() const { return uprighted_; }
 
+    // Takes a vehicle of the pool off the road at once (one that left the world, say); false
+    // for a vehicle that is not this spawner's traffic.
+    bool takeBack(GameObject& vehicle);
+
     // Whether a world point is where the player could see a vehicle appear or vanish.
     bool inView(const Vec3& point) const;
 
@@ -80,7 +91,7 @@ private:
         Vec3 anchor{0.0f};
         float stillTime = 0.0f;
         float overturnedTime = 0.0f;
-        bool released = false;  // taken over by the player: no longer ours
+        bool released = false;  // the player's (boarded, driven or left): not ours for now
         // The vehicle while it exists and is not destroyed.
         GameObject* live() const { return vehicle.get(); }
     };
@@ -92,6 +103,7 @@ private:
     void recycleFar(const Vec3& eyePosition);
     // Puts an overturned vehicle back on its wheels where it lies, facing the way it faced.
     void putUpright(GameObject& vehicle);
+    bool heldByPlayer(const Slot& slot) const;
 
     std::vector<Slot> pool_;
     std::vector<std::weak_ptr<Component>> nodes_;

@@ -7,6 +7,10 @@
 // from `deathClips`, and destroys it `figureLifetime` (10) seconds of game time later. The rig
 // lets go of the figure as it throws it: later false writes find none and do nothing, and
 // `driving` true again does not bring it back.
+//
+// `playerAboard` is set by the game from the moment the player starts boarding until the
+// player has got off and stands beside it again: the traffic spawner never takes such a
+// vehicle back into its pool.
 #pragma once
 
 #include <string>
@@ -31,13 +35,18 @@ public:
     // Throws the held figure out now (nothing when there is none).
     void ThrowOutDriver();
 
+    bool playerAboard() const { return playerAboard_; }
+    void setPlayerAboard(bool on) { playerAboard_ = on; }
+
     void start() override;
     void update() override;
 
 private:
     void holdDriver();
+
+    bool playerAboard_ = false;
 };
 REFLECT(VehicleRig, FIELD(handleTrigger), FIELD(sitPoint), FIELD(cameraViewSetting), FIELD(driving), FIELD(driver),
-        FIELD(deathClips), FIELD(throwSpeed), FIELD(figureLifetime), OPERATION(ThrowOutDriver))
+        FIELD(deathClips), FIELD(throwSpeed), FIELD(figureLifetime), READONLY(playerAboard, playerAboard), OPERATION(ThrowOutDriver))
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/kit/CarRig.h"
 #include "platform/kit/ChaseCamera.h"
 #include "platform/kit/ControlHub.h"
 #include "platform/kit/Junction.h"
@@ -332,6 +333,48 @@ TEST_F(SpawnerTest, RecyclesStuckAndFarVehiclesOnlyWhenUnseenAndNeverThePlayers)
     EXPECT_EQ(spawner->recycleCount(), before + 1);
 }
 
+TEST_F(SpawnerTest, NeverTakesBackAVehicleThePlayerIsAboardAndKeepsALeftOneUntilItIsFarOutOfSight) {
+    build("OneWay", 3);
+    spawner->stuckTime = 2.0f;
+    spawner->recycleDistance = 160.0f;
+    frames(3);
+    ASSERT_EQ(spawner->activeCount(), 3);
+    auto all = vehicles();
+    // Being boarded: still traffic by its status, but the player is getting in.
+    GameObject* boarded = all[0];
+    boarded->addComponent<CarRig>()->setPlayerAboard(true);
+    // Left by the player beside the road: no longer traffic, nobody aboard.
+    GameObject* left = all[1];
+    left->getComponent<RecordingDriver>()->traffic = false;
+    // Nobody looks at any of them, and none moves: a stuck traffic vehicle goes, the others stay.
+    spawner->viewAngle = 1.0f;
+    seconds(3.0f);
+    EXPECT_TRUE(boarded->activeSelf());
+    EXPECT_TRUE(left->activeSelf());
+    EXPECT_EQ(spawner->recycleCount(), 1);  // the third, plain traffic
+    // Far away and out of sight: the left one joins the pool again (and, the pool having a free
+    // vehicle now, goes straight back on the road as traffic); the boarded one stays where it is.
+    boarded->transform().setPosition(Vec3(-900, 0, 0));
+    left->transform().setPosition(Vec3(-900, 0, 10));
+    frames(1);
+    EXPECT_TRUE(boarded->activeSelf());
+    EXPECT_EQ(boarded->transform().position(), Vec3(-900, 0, 0));
+    EXPECT_EQ(spawner->recycleCount(), 2);
+    EXPECT_EQ(left->getComponent<RecordingDriver>()->placed, 2);
+    EXPECT_NE(left->transform().position(), Vec3(-900, 0, 10));
+    // Left again, far off but in sight: it stays. Nor does the boarded one go for standing
+    // still in view, however long.
+    left->getComponent<RecordingDriver>()->traffic = false;
+    left->transform().setPosition(Vec3(0, 0, 300));
+    boarded->transform().setPosition(Vec3(10, 0, 100));
+    spawner->viewAngle = 60.0f;
+    spawner->viewDistance = 400.0f;
+    spawner->viewStuckTime = 1.0f;
+    seconds(3.0f);
+    EXPECT_TRUE(left->activeSelf());
+    EXPECT_TRUE(boarded->activeSelf());
+}
+
 TEST_F(SpawnerTest, AVehicleStuckInViewGoesAfterLongerUnlessItWaitsAtALight) {
     build("OneWay", 2);
     spawner->stuckTime = 2.0f;
@@ -372,6 +415,16 @@ TEST_F(SpawnerTest, AnOverturnedVehicleIsPutBackOnItsWheelsFacingItsWay) {
     EXPECT_NEAR(v->transform().position().z, lying.z, 1e-3f);
     EXPECT_TRUE(v->activeSelf());
     EXPECT_EQ(spawner->recycleCount(), 0);
+}
+
+TEST_F(SpawnerTest, APoolBeyondTheLimitIsCutToItWithAnError) {
+    build("OneWay", 2000000000);
+    frames(1);
+    EXPECT_EQ(spawner->pooled(), TrafficSpawner::kMaxPoolSize);
+    bool reported = false;
+    for (const auto& l : log::captured())
+        reported = reported || l.text.find("Traffic: poolSize 2000000000 is beyond the limit of 10000") != std::string::npos;
+    EXPECT_TRUE(reported);
 }
 
 // ---- the control hub ----
@@ -431,8 +484,10 @@ TEST_F(KitTest, TheHubFillsTheDriveInputsFromKeysOrTouchControls) {
     EXPECT_FLOAT_EQ(HubInputs::throttle, 0.0f);
     EXPECT_FALSE(HubInputs::handbrake);
 
+    // Keys held mean nothing in touch mode (a key newly pressed switches back to simple mode).
+    input.setKey(Key::W, true);
+    frames(1);
     hub->controlMode = ControlMode::touch;
-    input.setKey(Key::W, true);  // keys mean nothing in touch mode
     input.setAxis("HorizontalJoystick", 0.5f);
     hub->SetThrottle(1.0f);
     hub->SetBrake(true);

@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 
 namespace engine::test {
@@ -132,6 +133,51 @@ TEST_F(Routing, DownAndUpBetweenTwoFramesIsStillATap) {
     step(3);
     EXPECT_EQ(tally().presses, 1);
     EXPECT_EQ(tally().hits, 1);
+}
+
+// A quick tap on a slow frame: the finger or the mouse button goes down and up before one frame.
+// The button still clicks, and the stick's flick is seen by the game for one frame.
+TEST_F(Routing, APressAndReleaseQueuedBeforeOneFrameStillCounts) {
+    struct Case {
+        const char* what;
+        std::function<void(glm::vec2)> downAndUp;
+    };
+    const Case cases[] = {
+        {"finger",
+         [](glm::vec2 p) {
+             Input::instance().touchDown(3, p);
+             Input::instance().touchUp(3);
+         }},
+        {"mouse",
+         [](glm::vec2 p) {
+             Input::instance().setPointer(p, true);
+             Input::instance().setPointer(p, false);
+         }},
+    };
+    const std::string stick = R"(, {"name": "Pad", "components": [
+        {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [200, 200]},
+        {"type": "Image"}, {"type": "Joystick"}]})";
+    for (const Case& c : cases) {
+        load(scene(stick));
+        c.downAndUp(kFire);
+        step(2);
+        EXPECT_EQ(tally().presses, 1) << c.what;
+        EXPECT_EQ(tally().releases, 1) << c.what;
+        EXPECT_EQ(tally().hits, 1) << c.what;
+        EXPECT_FALSE(component<Button>("HUD/Fire").pressed()) << c.what;
+
+        c.downAndUp({190, 100});  // near the stick's right rim (it spans 0..200)
+        step();
+        step();
+        EXPECT_NEAR(Input::getAxis("HorizontalJoystick"), 0.9f, 1e-4) << c.what;
+        EXPECT_NEAR(Input::getAxis("VerticalJoystick"), 0.0f, 1e-4) << c.what;
+        step();
+        EXPECT_EQ(Input::getAxis("HorizontalJoystick"), 0.0f) << c.what;
+        EXPECT_FALSE(component<Joystick>("HUD/Pad").isPressed()) << c.what;
+        step(2);
+        EXPECT_EQ(tally().hits, 1) << c.what;  // nothing clicks twice
+        resetInput();
+    }
 }
 
 TEST_F(Routing, ControlsWorkWhileTheGameIsPaused) {
@@ -273,6 +319,48 @@ TEST_F(Routing, AHigherSortOrderCanvasIsOnTop) {
     overlay.getComponent<Canvas>()->sortOrder = -5;
     tap(kFire);
     EXPECT_EQ(tally().hits, 1);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+class CanvasList : public UiFixture {
+protected:
+    std::vector<std::string> names(bool includeHidden) {
+        std::vector<std::string> out;
+        for (Canvas* c : UiSystem::canvases(*world, includeHidden)) out.push_back(c->gameObject().name);
+        return out;
+    }
+};
+
+TEST_F(CanvasList, RootCanvasesInSceneOrderThenSortOrderWithoutTheGoneAndTheNeverShown) {
+    load(R"([
+      {"name": "Menu", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Inner", "components": [{"type": "Canvas"}]}]},
+      {"name": "Group", "children": [
+        {"name": "Hud", "components": [{"type": "Canvas"}]},
+        {"name": "Later", "active": false, "components": [{"type": "Canvas"}]},
+        {"name": "Top", "components": [{"type": "Canvas", "sortOrder": 5}]}]},
+      {"name": "Popup", "components": [{"type": "Canvas"}]}
+    ])");
+    step();
+    using V = std::vector<std::string>;
+    EXPECT_EQ(names(false), (V{"Menu", "Hud", "Popup", "Top"}));  // Inner belongs to Menu
+    EXPECT_EQ(names(true), (V{"Menu", "Hud", "Popup", "Top"}));   // Later has never been shown
+    object("Group/Later").setActive(true);
+    object("Menu").setActive(false);
+    step();
+    EXPECT_EQ(names(false), (V{"Hud", "Later", "Popup", "Top"}));
+    EXPECT_EQ(names(true), (V{"Menu", "Hud", "Later", "Popup", "Top"}));  // hidden after it woke
+    world->destroy(object("Popup"));
+    step();
+    EXPECT_EQ(names(true), (V{"Menu", "Hud", "Later", "Top"}));
+    // Another world's canvases are not this one's.
+    World other;
+    EXPECT_TRUE(UiSystem::canvases(other, true).empty());
 }
 
 }  // namespace

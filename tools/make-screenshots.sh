@@ -45,4 +45,7 @@ phone MainMenu level-selection.png "pref set int UnlockedLevels 2" "scene LiveMe
 shot MainMenu showroom-720.png "frames 1" "click Menu/Next" "click Menu/Next" "click Menu/Next" "wait 1.5"
 # A roadside shop's panel: the player walked up to the for-sale hatchback by the first start point.
 phone GamePlay1 roadside-shop.png "pref set int Scores 1000" "frames 1" "wait 5.5" "teleport Player -28.5 0.8 -13.2" "wait 0.7"
+shot ShatterLab shatter-smash.png "frames 100" "call Effects Shatterer.Shatter Row/B1" \
+  "call Effects Shatterer.Shatter Row/B2" "call Effects Shatterer.Shatter Row/B3" "wait 0.25"
+shot ShatterLab shatter-effects.png "frames 140"
 echo "screenshots written to docs/"

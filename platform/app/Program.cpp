@@ -39,6 +39,7 @@ void registerKitTrafficTypes();
 void registerProbeTypes();
 void registerCharacterTypes();
 void registerWeaponTypes();
+void registerShatterTypes();
 // Facilities that exist register here as they are built.
 void registerAllPlatformTypes() {
     registerPlatformTypes();
@@ -52,6 +53,7 @@ void registerAllPlatformTypes() {
     registerKitTrafficTypes();
     registerCharacterTypes();
     registerWeaponTypes();
+    registerShatterTypes();
     registerProbeTypes();
 }
 

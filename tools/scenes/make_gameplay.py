@@ -27,9 +27,8 @@ LANE = 3.25   # the middle of the lane traffic keeps to, right of a street's cen
 MARKER_Y = 0.03
 
 
-def rect(anchor, pos, size):
-    """Anchored at a point of the parent, written with y up ([0, 1] is the top-left corner)."""
-    return freeroam.rect([anchor[0], 1 - anchor[1]], [pos[0], -pos[1]], size)
+# Anchored at a point of the parent, written with y up ([0, 1] is the top-left corner).
+rect = freeroam.rect
 
 
 def image(color, sprite=None):
@@ -86,6 +85,8 @@ def hud():
     coins = child(h, "CoinBox")
     coins["components"][0] = rect([1, 1], [-290, -80], [250, 70])
     child(coins, "Coins")["components"][0] = rect([0.5, 0.5], [22, 0], [170, 56])
+    # The boarding hint goes under the health and countdown bars.
+    child(h, "VehicleHint")["components"][0] = rect([0.5, 1], [0, -200], [620, 120])
     # The pause control comes with the end of the intro.
     child(h, "PauseButton")["active"] = False
     # The spawner's fade panel is not used: the intro shots cover the start of a level.

@@ -3,10 +3,10 @@
 
 The scene is free roam's (make_freeroam: the city, its traffic, the player on foot, the showroom
 vehicles, the walking and chase cameras, the phone's controls) with the level director, its
-countdown, the level panels of the HUD, and the levels. Each level has its own start on a
-city sidewalk (a spawner that parks the vehicle chosen in the showroom beside it), intro shots
-over the city and a chain of objective markers along straight streets, so that a player who
-drives reasonably meets the time limit with a good margin.
+countdown, the level panels of the HUD, and the levels. Each level has its own start just
+south of the city (a spawner of its own that parks the vehicle chosen in the showroom beside
+it), intro shots over the city and a chain of objective markers up one straight street, so that
+a player who drives reasonably meets the time limit with a good margin.
 
 Every run writes the same file: python3 tools/scenes/make_gameplay.py [--seed N]
 
@@ -22,7 +22,6 @@ from make_city import coord, dump, obj, r2
 from scenedata import call
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-KERB = city.KERB
 LANE = 3.25   # the middle of the lane traffic keeps to, right of a street's centre line
 MARKER_Y = 0.03
 
@@ -64,7 +63,11 @@ HUD_BUTTON = "#1565C0"
 
 
 def child(o, name):
-    return next(c for c in o["children"] if c["name"] == name)
+    """A child of free roam's HUD this scene changes; free roam's layout must still have it."""
+    for c in o.get("children", []):
+        if c["name"] == name:
+            return c
+    raise SystemExit("make_gameplay: free roam's %s has no child %r any more" % (o["name"], name))
 
 
 def hud():

@@ -22,7 +22,14 @@ shot --phone GamePlay level-phone.png "frames 1" "wait 5" "click HUD/Instruction
 shot GamePlay level-won.png "frames 1" "wait 5" "click HUD/InstructionBox/Close" \
   "call Director GameManager.UpdateObjective" "call Director GameManager.UpdateObjective" "wait 2.5"
 shot City city-drive.png "wait 2"
+# The chase camera pulled up and back over the player's car: the park, a junction, the blocks.
+shot City city-overview.png "set ChaseCamera ChaseCamera.distance 45" "set ChaseCamera ChaseCamera.height 32" "wait 2"
 # Free roam: on foot beside the parked vehicle once the fade panel has gone; the phone layout.
 shot GamePlay1 freeroam-walk.png "frames 1" "wait 5.5"
 shot --phone GamePlay1 freeroam-phone.png "frames 1" "wait 5.5"
+# Boarding the parked sedan: the door swung open while the player climbs in; then driving it up
+# the street among the traffic.
+board=("frames 1" "wait 5.2" "teleport Player -104.24 0.1 -9.3" "frames 3" "click HUD/VehicleHint/Ok" "key down f")
+shot GamePlay1 freeroam-boarding.png "${board[@]}" "wait 2.2"
+shot GamePlay1 freeroam-driving.png "${board[@]}" "wait 4.5" "key up f" "key down up" "wait 5"
 echo "screenshots written to docs/"

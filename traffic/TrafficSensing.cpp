@@ -60,13 +60,16 @@ void TrafficSensing::prepare(engine::World& world, long long frame) {
     // The world's physics looked up once for the whole batch, here on the calling thread.
     const engine::RayCaster rays(world);
     const int threads = g_parallel ? threadsFor(n) : 1;
-    long long cast = 0;
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1) reduction(+ : cast)
-    for (int i = 0; i < n; ++i) {
-        auto [v, point] = ready[static_cast<size_t>(i)];
-        cast += v->castRays(*point, v->sensed(), frame, rays);
-    }
-    countRays(cast);
+    std::atomic<long long> cast{0};
+    engine::workers::parallelFor(n, threads, [&](int begin, int end) {
+        long long mine = 0;
+        for (int i = begin; i < end; ++i) {
+            auto [v, point] = ready[static_cast<size_t>(i)];
+            mine += v->castRays(*point, v->sensed(), frame, rays);
+        }
+        cast.fetch_add(mine, std::memory_order_relaxed);
+    });
+    countRays(cast.load(std::memory_order_relaxed));
     if (timed) g_batchSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 

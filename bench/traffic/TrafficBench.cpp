@@ -9,32 +9,44 @@
 // run. Each N is measured twice: in parallel, the rays spread over worker threads (the game's
 // and the baseline's on the same number) and the game's physics looking at its colliders on
 // worker threads too; and serially, everything on the calling thread. Game and baseline take
-// turns in blocks of frames, so a busy machine weighs on both alike. Then a 10-minute game-time
-// soak with 200 cars reports how many moved in its last minute.
+// turns in blocks of frames, so a busy machine weighs on both alike. Per car: the game's total,
+// and what the game adds to the baseline (Bullet's own cost per car grows with the traffic's
+// density, the game's share should not). Each N is measured on the machine as it is, then
+// contended: as many busy threads of the bench's own as the process may run on cores, spinning
+// at normal priority, as the other work of a phone would (the ratio there should be what it is
+// without them). Then a 10-minute game-time soak with 200 cars reports how many moved in its
+// last minute.
 //
-// Usage: traffic_bench [frames per run] [soak minutes] [car counts, e.g. 200 or 50,1000]
+// Usage: traffic_bench [--idle|--contended] [frames per run] [soak minutes] [car counts, e.g. 200 or 50,1000]
+//   --idle / --contended measure only without / only with the busy threads.
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/Workers.h"
 #include "platform/core/World.h"
 #include "platform/kit/CarController.h"
 #include "platform/kit/Junction.h"
 #include "platform/kit/JunctionSignals.h"
 #include "platform/kit/PathNode.h"
 #include "platform/kit/TrafficSpawner.h"
+#include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/scene/BoxCollider.h"
 #include "platform/physics/scene/PhysicsSystem.h"
@@ -62,6 +74,34 @@ double peakMegabytes() {
 }
 
 Ref<Transform> ref(GameObject& o) { return refTo(&o.transform()); }
+
+// Busy threads on every core the process may run on, for as long as the object lives.
+class Contention {
+public:
+    Contention() {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set)
+                                                                      : static_cast<int>(std::thread::hardware_concurrency());
+        for (int i = 0; i < std::max(cores, 1); ++i)
+            threads_.emplace_back([this] {
+                unsigned long long x = 1;
+                while (!stop_.load(std::memory_order_relaxed))
+                    for (int k = 0; k < 4096; ++k) x = x * 6364136223846793005ull + 1442695040888963407ull;
+                sink_.fetch_add(x, std::memory_order_relaxed);
+            });
+    }
+    ~Contention() {
+        stop_ = true;
+        for (auto& t : threads_) t.join();
+    }
+    int threads() const { return static_cast<int>(threads_.size()); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<unsigned long long> sink_{0};
+    std::vector<std::thread> threads_;
+};
 
 GameObject& staticBox(World& world, GameObject& parent, const std::string& name, Vec3 at, Vec3 size, int layer = 0) {
     GameObject& o = parent.createChild(name);
@@ -265,26 +305,36 @@ void gameFrames(City& city, int frames, Figures& f) {
 }
 
 // The same Bullet world stepped at the same rate, and the same six rays per car from where the
-// cars are, with none of the game's components running.
-void baselineFrames(City& city, int frames, int threads, double& accumulator, Figures& f) {
+// cars are, with none of the game's components running. The cars drive on in the Bullet world
+// under their last controls while nothing writes their poses back to the scene, so each frame's
+// rays start from the car's body where Bullet has it, as the game's start from where the car
+// is: rays left where the cars were a block ago would pass through emptier space, cheaper.
+// In parallel the rays take the threads the game's batch would take in that frame (the team
+// follows the machine's free cores).
+void baselineFrames(City& city, int frames, bool parallel, double& accumulator, Figures& f, int& mostThreads) {
     World& world = *city.world;
     physics::PhysicsWorld& backend = PhysicsSystem::of(world).backend();
-    struct Ray {
-        Vec3 origin, direction;
-        float distance;
+    struct Caster {
+        const physics::Body* body;
+        glm::mat4 pointInBody;  // the ray point in the frame of the car's body
+        Quat pointRotation;
+        std::array<traffic::SensingRay, traffic::kSensingRayCount> rays;
         uint32_t mask;
     };
-    std::vector<Ray> rays;
+    std::vector<Caster> casters;
     for (AIVehicle* car : drivers(world)) {
         Transform* point = car->raycastPoint.get();
-        if (!point || !car->sensingReady()) continue;
-        for (int i = 0; i < traffic::kSensingRayCount; ++i) {
-            const auto r = traffic::sensingRay(i, car->rayCastLentgh, car->rayCastAngle, car->rayCastBackLentgh);
-            rays.push_back({point->transformPoint(r.origin), point->transformDirection(r.direction), r.maxDistance,
-                            car->layerMask.bits});
-        }
+        Rigidbody* rb = car->gameObject().getComponent<Rigidbody>();
+        if (!point || !car->sensingReady() || !rb || !rb->existingBody()) continue;
+        const Transform& root = car->transform();
+        Caster c{rb->existingBody(), root.worldToLocal() * point->localToWorld(),
+                 glm::inverse(root.rotation()) * point->rotation(), {}, car->layerMask.bits};
+        for (int i = 0; i < traffic::kSensingRayCount; ++i)
+            c.rays[static_cast<size_t>(i)] =
+                traffic::sensingRay(i, car->rayCastLentgh, car->rayCastAngle, car->rayCastBackLentgh);
+        casters.push_back(c);
     }
-    const int n = static_cast<int>(rays.size());
+    const int n = static_cast<int>(casters.size());
     for (int i = 0; i < frames; ++i) {
         const auto t0 = WallClock::now();
         accumulator += kFrame;
@@ -293,25 +343,40 @@ void baselineFrames(City& city, int frames, int threads, double& accumulator, Fi
             accumulator -= physics::PhysicsWorld::kFixedStep;
         }
         const auto t1 = WallClock::now();
-        int hits = 0;
-#pragma omp parallel for schedule(static) reduction(+ : hits) num_threads(threads) if (threads > 1)
-        for (int r = 0; r < n; ++r) {
-            const Ray& ray = rays[static_cast<size_t>(r)];
-            hits += backend.raycast(ray.origin, ray.direction, ray.distance, ray.mask) ? 1 : 0;
-        }
+        std::atomic<int> hits{0};
+        std::atomic<int> cast{0};
+        const int threads = parallel ? TrafficSensing::threadsFor(n) : 1;
+        mostThreads = std::max(mostThreads, threads);
+        workers::parallelFor(n, threads, [&](int begin, int end) {
+            int mine = 0, rays = 0;
+            for (int c = begin; c < end; ++c) {
+                const Caster& caster = casters[static_cast<size_t>(c)];
+                const Quat body = caster.body->rotation();
+                const glm::mat4 toWorld =
+                    glm::translate(glm::mat4(1.0f), caster.body->position()) * glm::mat4_cast(body) * caster.pointInBody;
+                const Quat rotation = body * caster.pointRotation;
+                for (const traffic::SensingRay& r : caster.rays) {
+                    if (r.maxDistance == 0.0f) continue;
+                    ++rays;
+                    mine += backend.raycast(Vec3(toWorld * glm::vec4(r.origin, 1.0f)), rotation * r.direction,
+                                            r.maxDistance, caster.mask)
+                                ? 1
+                                : 0;
+                }
+            }
+            hits.fetch_add(mine, std::memory_order_relaxed);
+            cast.fetch_add(rays, std::memory_order_relaxed);
+        });
         f.total += ms(WallClock::now() - t0);
         f.physics += ms(t1 - t0);
-        f.rays += n;
+        f.rays += cast.load();
     }
     f.frames += frames;
 }
 
-void run(int vehicles, int frames) {
-    City city = buildCity(vehicles);
+// One measurement of a settled city: parallel then serial, game and baseline in turns.
+void measure(City& city, int vehicles, int frames, int active, const Contention* busy) {
     World& world = *city.world;
-    // Fill the pool and let the traffic settle into driving before measuring.
-    for (int i = 0; i < 120; ++i) world.frame(kFrame);
-    const int active = city.spawner->activeCount();
     // The game's rays on worker threads and the baseline's on as many; then both on one thread.
     // Game and baseline take turns in short blocks, so a busy machine slows both alike (the
     // baseline's steps just carry the traffic on for a moment, under its last controls).
@@ -319,30 +384,46 @@ void run(int vehicles, int frames) {
     for (const bool parallel : {true, false}) {
         TrafficSensing::setParallel(parallel);
         PhysicsSystem::setParallel(parallel);
-        const int threads = parallel ? TrafficSensing::threadsFor(active) : 1;
+        int threads = 1;
         Figures game, base;
         double accumulator = 0.0;
         for (int done = 0; done < frames; done += kBlock) {
             const int block = std::min(kBlock, frames - done);
             gameFrames(city, block, game);
-            baselineFrames(city, block, threads, accumulator, base);
+            baselineFrames(city, block, parallel, accumulator, base, threads);
         }
         game.average();
         base.average();
         char mode[160];
         if (parallel)
             std::snprintf(mode, sizeof mode,
-                          "parallel: rays on %d thread%s (game and baseline alike), the game's collider check on %d",
+                          "parallel: rays on up to %d thread%s (game and baseline alike), the game's collider check on %d",
                           threads, threads == 1 ? "" : "s", PhysicsSystem::of(world).syncThreads());
         else
             std::snprintf(mode, sizeof mode, "serial: everything on one thread");
-        std::printf("N=%4d (active %4d, %d nodes, %d boxes) %s:"
+        char load[64] = "";
+        if (busy) std::snprintf(load, sizeof load, " [contended: %d busy threads]", busy->threads());
+        std::printf("N=%4d (active %4d, %d nodes, %d boxes)%s %s:"
                     "  game: total %7.3f ms  physics %7.3f ms  AI %6.3f ms (ray batch %6.3f)  rays %6.0f"
-                    "  | baseline: total %7.3f ms  physics %7.3f ms  rays %6.0f  | ratio %.2f  | per car %.2f us\n",
-                    vehicles, active, city.nodes, city.boxes, mode, game.total, game.physics, game.ai, game.batch,
+                    "  | baseline: total %7.3f ms  physics %7.3f ms  rays %6.0f  | ratio %.2f  | per car %.2f us"
+                    " (game over baseline %.2f us)\n",
+                    vehicles, active, city.nodes, city.boxes, load, mode, game.total, game.physics, game.ai, game.batch,
                     game.rays, base.total, base.physics, base.rays, game.total / base.total,
-                    1000.0 * game.total / std::max(active, 1));
+                    1000.0 * game.total / std::max(active, 1), 1000.0 * (game.total - base.total) / std::max(active, 1));
         std::fflush(stdout);
+    }
+}
+
+void run(int vehicles, int frames, bool idle, bool contended) {
+    City city = buildCity(vehicles);
+    World& world = *city.world;
+    // Fill the pool and let the traffic settle into driving before measuring.
+    for (int i = 0; i < 120; ++i) world.frame(kFrame);
+    const int active = city.spawner->activeCount();
+    if (idle) measure(city, vehicles, frames, active, nullptr);
+    if (contended) {
+        const Contention busy;
+        measure(city, vehicles, frames, active, &busy);
     }
     TrafficSensing::setParallel(true);
     PhysicsSystem::setParallel(true);
@@ -385,12 +466,33 @@ void soak(int vehicles, float minutes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool idle = true, contended = true;
+    std::vector<char*> args{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--idle") {
+            contended = false;
+        } else if (a == "--contended") {
+            idle = false;
+        } else if (a.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "traffic_bench: unknown option %s (--idle or --contended)\n", argv[i]);
+            return 2;
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    if (!idle && !contended) {
+        std::fprintf(stderr, "traffic_bench: --idle and --contended exclude each other\n");
+        return 2;
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
     const float minutes = argc > 2 ? static_cast<float>(std::atof(argv[2])) : 10.0f;
     log::setEchoToStdout(false);
     Time::setTimeScale(1.0f);
-    std::printf("traffic bench: %d frames of %.4f s per run, up to %d threads for the rays\n", frames, kFrame,
-                TrafficSensing::threadsFor(1 << 20));
+    std::printf("traffic bench: %d frames of %.4f s per run; the worker team follows the free cores (now %d, at most %d)\n",
+                frames, kFrame, workers::teamSize(), workers::kMaxTeam);
     std::vector<int> counts{50, 200, 1000};
     if (argc > 3) {
         counts.clear();
@@ -407,7 +509,7 @@ int main(int argc, char** argv) {
             p = *end == ',' ? end + 1 : end;
         }
     }
-    for (int n : counts) run(n, frames);
+    for (int n : counts) run(n, frames, idle, contended);
     std::printf("peak memory: %.1f MB\n", peakMegabytes());
     if (minutes > 0.0f) soak(200, minutes);
     std::printf("peak memory: %.1f MB\n", peakMegabytes());

@@ -18,7 +18,8 @@
 //   --screenshot FILE     save a PNG of the last frame when the run ends
 //   --debug-view          draw the developer's debug lines (sensing rays) from the start (F2 toggles)
 //   --help, --version
-// Exit status: 0 normal end; 1 a script expectation failed; 2 bad option or script line.
+// Exit status: 0 normal end; 1 a script expectation failed; 2 bad option or script line, an
+// unloadable first scene, or a --screenshot that could not be written.
 #pragma once
 
 #include <optional>

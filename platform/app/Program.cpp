@@ -212,7 +212,12 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
         }
         if (!options->screenshot.empty() && !options->check) {
             std::string why;
-            if (!script.screenshot(options->screenshot, why)) log::error("screenshot: " + why);
+            // A picture asked for and not made is a failed run, not a normal end.
+            if (!script.screenshot(options->screenshot, why)) {
+                std::cerr << "citydrive: screenshot: " << why << "\n";
+                log::error("screenshot: " + why);
+                if (exitCode == 0) exitCode = 2;
+            }
         }
         if (hooks.beforeShutdown) hooks.beforeShutdown(world);
         if (presenter) presenter->close();

@@ -1,8 +1,11 @@
 #include "platform/app/ScriptPlayer.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/core/GameObject.h"
@@ -24,16 +27,32 @@ std::map<std::string, ScriptPlayer::Extension>& extensions() {
     return e;
 }
 
+// Numbers are read whole or not at all: no leading spaces or '+', no hexadecimal, nothing left
+// over, and a value out of range is refused rather than clamped or wrapped.
 bool parseNumber(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && std::isfinite(out);
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
 bool parseInt(const std::string& text, long long& out) {
-    char* end = nullptr;
-    out = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && end && *end == '\0';
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out, 10);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+// A number that fits a float (positions, axis values, saved floats).
+bool parseFloat(const std::string& text, float& out) {
+    double d = 0;
+    if (!parseNumber(text, d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+float floatOf(const std::string& text) {
+    float f = 0;
+    parseFloat(text, f);  // checked when the script was loaded
+    return f;
 }
 
 // "Type.member" with a registered type.
@@ -152,6 +171,10 @@ bool ScriptPlayer::tokenize(const std::string& text, std::vector<std::string>& w
     bool inWord = false, inQuote = false;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (c == '\0') {
+            error = "a NUL byte in the line (column " + std::to_string(i + 1) + ")";
+            return false;
+        }
         if (inQuote) {
             if (c == '\\' && i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) {
                 current += text[++i];
@@ -184,14 +207,31 @@ bool ScriptPlayer::tokenize(const std::string& text, std::vector<std::string>& w
 }
 
 bool ScriptPlayer::loadFile(const std::string& file, std::string& error) {
-    std::ifstream in(file);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file + ": cannot read the script: it is a directory";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file + ": cannot read the script";
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return loadText(file, buffer.str(), error);
+    // Read in pieces up to a limit: a device or pipe given as a script (/dev/zero) never ends.
+    std::string text;
+    char piece[65536];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) {
+            error = file + ": cannot read the script: larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = file + ": cannot read the script";
+        return false;
+    }
+    return loadText(file, text, error);
 }
 
 bool ScriptPlayer::loadText(const std::string& name, const std::string& text, std::string& error) {
@@ -228,9 +268,14 @@ bool ScriptPlayer::check(const Line& line, std::string& error) const {
         return ok;
     };
     double num = 0;
+    float f = 0;
     long long whole = 0;
-    if (cmd == "wait") return need(n == 1 && parseNumber(w[1], num) && num >= 0, "wait SECONDS");
-    if (cmd == "frames") return need(n == 1 && parseInt(w[1], whole) && whole >= 0, "frames N");
+    if (cmd == "wait")
+        return need(n == 1 && parseNumber(w[1], num) && num >= 0 && num <= kMaxWaitSeconds,
+                    "wait SECONDS (a number from 0 to " + std::to_string(static_cast<long long>(kMaxWaitSeconds)) + ")");
+    if (cmd == "frames")
+        return need(n == 1 && parseInt(w[1], whole) && whole >= 0 && whole <= std::numeric_limits<int>::max(),
+                    "frames N (a whole number from 0 to " + std::to_string(std::numeric_limits<int>::max()) + ")");
     if (cmd == "key") {
         if (!need(n == 2 && (w[1] == "down" || w[1] == "up" || w[1] == "tap"), "key down|up|tap KEY")) return false;
         if (!parseKey(w[2])) {
@@ -239,12 +284,12 @@ bool ScriptPlayer::check(const Line& line, std::string& error) const {
         }
         return true;
     }
-    if (cmd == "axis") return need(n == 2 && parseNumber(w[2], num), "axis NAME VALUE");
+    if (cmd == "axis") return need(n == 2 && parseFloat(w[2], f), "axis NAME VALUE");
     if (cmd == "button") return need(n == 2 && (w[1] == "down" || w[1] == "up" || w[1] == "tap"), "button down|up|tap NAME");
     if (cmd == "click") return need(n == 1, "click PATH");
     if (cmd == "touch")
         return need((n == 2 || (n == 3 && parseInt(w[3], whole) && whole >= 0 && whole <= kLastFinger)) &&
-                        parseNumber(w[1], num) && parseNumber(w[2], num),
+                        parseFloat(w[1], f) && parseFloat(w[2], f),
                     "touch X Y [FINGER 0..9]");
     if (cmd == "release")
         return need(n == 0 || (n == 1 && parseInt(w[1], whole) && whole >= 0 && whole <= kLastFinger),
@@ -254,7 +299,7 @@ bool ScriptPlayer::check(const Line& line, std::string& error) const {
     if (cmd == "screenshot") return need(n == 1, "screenshot FILE");
     if (cmd == "expect-log") return need(n == 1, "expect-log TEXT");
     if (cmd == "teleport")
-        return need(n == 4 && parseNumber(w[2], num) && parseNumber(w[3], num) && parseNumber(w[4], num),
+        return need(n == 4 && parseFloat(w[2], f) && parseFloat(w[3], f) && parseFloat(w[4], f),
                     "teleport PATH X Y Z");
     if (cmd == "find") return need(n == 1 && (w[1].rfind("tag:", 0) == 0 || TypeRegistry::instance().find(w[1])),
                                    "find COMPONENT | find tag:TAG (with a known component type)");
@@ -268,7 +313,7 @@ bool ScriptPlayer::check(const Line& line, std::string& error) const {
                 error = "pref set int needs a 32-bit whole number";
                 return false;
             }
-            if (w[2] == "float" && !parseNumber(w[4], num)) {
+            if (w[2] == "float" && !parseFloat(w[4], f)) {
                 error = "pref set float needs a number";
                 return false;
             }
@@ -369,11 +414,13 @@ bool ScriptPlayer::run(World& world, const Line& line) {
     std::string error;
 
     if (cmd == "wait") {
-        secondsLeft_ = std::strtod(w[1].c_str(), nullptr);
+        parseNumber(w[1], secondsLeft_);
         return true;
     }
     if (cmd == "frames") {
-        framesLeft_ = static_cast<int>(std::strtoll(w[1].c_str(), nullptr, 10));
+        long long n = 0;
+        parseInt(w[1], n);  // 0..INT_MAX, checked at load
+        framesLeft_ = static_cast<int>(n);
         return true;
     }
     if (cmd == "key") {
@@ -383,7 +430,7 @@ bool ScriptPlayer::run(World& world, const Line& line) {
         return true;
     }
     if (cmd == "axis") {
-        input.setAxis(w[1], static_cast<float>(std::strtod(w[2].c_str(), nullptr)));
+        input.setAxis(w[1], floatOf(w[2]));
         return true;
     }
     if (cmd == "button") {
@@ -393,7 +440,7 @@ bool ScriptPlayer::run(World& world, const Line& line) {
     }
     if (cmd == "touch") {
         // Finger 0 is mirrored by the mouse pointer, as a phone's first finger is.
-        const glm::vec2 p(std::strtod(w[1].c_str(), nullptr), std::strtod(w[2].c_str(), nullptr));
+        const glm::vec2 p(floatOf(w[1]), floatOf(w[2]));
         const int finger = w.size() > 3 ? std::atoi(w[3].c_str()) : 0;
         input.touchDown(finger, p);  // a finger already down moves there
         if (finger == 0) input.setPointer(p, true);
@@ -492,8 +539,7 @@ bool ScriptPlayer::run(World& world, const Line& line) {
     if (cmd == "teleport") {
         GameObject* o = world.find(w[1]);
         if (!o) return fail(line, "teleport: no object at path '" + w[1] + "'");
-        o->transform().setPosition({std::strtof(w[2].c_str(), nullptr), std::strtof(w[3].c_str(), nullptr),
-                                    std::strtof(w[4].c_str(), nullptr)});
+        o->transform().setPosition({floatOf(w[2]), floatOf(w[3]), floatOf(w[4])});
         return true;
     }
     if (cmd == "pref") {
@@ -518,8 +564,9 @@ bool ScriptPlayer::run(World& world, const Line& line) {
                 log::info("pref " + w[2] + " = " + v);
             }
         } else {
-            if (w[2] == "int") store->setInt(w[3], static_cast<int>(std::strtoll(w[4].c_str(), nullptr, 10)));
-            if (w[2] == "float") store->setFloat(w[3], std::strtof(w[4].c_str(), nullptr));
+            long long whole = 0;
+            if (w[2] == "int" && parseInt(w[4], whole)) store->setInt(w[3], static_cast<int>(whole));
+            if (w[2] == "float") store->setFloat(w[3], floatOf(w[4]));
             if (w[2] == "text") store->setString(w[3], w[4]);
         }
         return true;
@@ -556,7 +603,10 @@ bool ScriptPlayer::run(World& world, const Line& line) {
         return true;
     }
     if (cmd == "scene") {
-        world.scenes().loadNow(w[1]);  // a failed load is logged and leaves the scene running
+        // A failed load is logged and leaves the scene running: scripts check that path too.
+        std::string why;
+        if (!world.scenes().loadNow(w[1], &why))
+            log::error(file_ + ":" + std::to_string(line.number) + ": scene " + w[1] + " not loaded: " + why);
         return true;
     }
     if (cmd == "screenshot") {

@@ -3,9 +3,10 @@
 // One command a line; `#` starts a comment; words are separated by spaces, a word with spaces
 // goes in double quotes (\" and \\ inside). The whole script is checked before it runs: an
 // unknown command, a malformed line, an unknown component type, operation or field is a bad
-// line (exit 2, "FILE:LINE: ..."). A failed expectation stops the run with exit 1.
-//   wait SECONDS            let frames pass for this much unscaled frame time
-//   frames N                let N frames pass
+// line (exit 2, "FILE:LINE: ..."). A failed expectation stops the run with exit 1. Numbers are
+// read strictly: the whole word, in range (a NUL byte anywhere is a bad line too).
+//   wait SECONDS            let frames pass for this much unscaled frame time (0 .. 1e7)
+//   frames N                let N frames pass (0 .. 2^31-1)
 //   key down|up|tap KEY     tap = down now, up after the next frame
 //   axis NAME VALUE         held until changed
 //   button down|up|tap NAME
@@ -40,6 +41,10 @@ public:
         std::vector<std::string> words;
     };
     enum class Status { Running, Finished, Failed, Quit };
+    // A longer wait is taken as a mistake (it would hold a headless run for months).
+    static constexpr double kMaxWaitSeconds = 1e7;
+    // A longer file is not a script (a device such as /dev/zero would be read for ever).
+    static constexpr size_t kMaxScriptBytes = size_t(64) << 20;
 
     // Splits a line into words; false with a reason for an unterminated quote.
     static bool tokenize(const std::string& text, std::vector<std::string>& words, std::string& error);

@@ -109,8 +109,17 @@ bool FieldTraits<int>::load(int& out, const Json& j, LoadContext& ctx) {
     return false;
 }
 
+namespace {
+// A number a double holds may still be beyond a float (1e39 would load as infinity).
+bool fitsFloat(const Json& j) { return !j.is_number_float() || std::abs(j.get<double>()) <= std::numeric_limits<float>::max(); }
+}  // namespace
+
 bool FieldTraits<float>::load(float& out, const Json& j, LoadContext& ctx) {
     if (j.is_number()) {
+        if (!fitsFloat(j)) {
+            ctx.fail("number out of range (at most " + formatFloat(std::numeric_limits<float>::max()) + ")");
+            return false;
+        }
         out = j.get<float>();
         return true;
     }
@@ -129,6 +138,10 @@ bool FieldTraits<std::string>::load(std::string& out, const Json& j, LoadContext
 
 bool FieldTraits<glm::vec3>::load(glm::vec3& out, const Json& j, LoadContext& ctx) {
     if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number()) {
+        if (!fitsFloat(j[0]) || !fitsFloat(j[1]) || !fitsFloat(j[2])) {
+            ctx.fail("number out of range (at most " + formatFloat(std::numeric_limits<float>::max()) + ")");
+            return false;
+        }
         out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
         return true;
     }

@@ -57,6 +57,19 @@ std::shared_ptr<GameObject> SceneLoader::buildObject(const nlohmann::json& desc,
         error(parentPath, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return nullptr;
     }
+    if (tooMany_) return nullptr;
+    if (++built_ > kMaxObjects) {
+        tooMany_ = true;
+        const std::string where = templateStack_.empty() ? std::string("the scene's own objects")
+                                                         : "template '" + templateStack_.back() + "'";
+        std::string name = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : "";
+        if (name.empty() && desc.contains("template") && desc["template"].is_string())
+            name = "(a copy of template '" + desc["template"].get<std::string>() + "')";
+        error(parentPath.empty() ? name : parentPath + "/" + name,
+              "the scene expands to more than " + std::to_string(kMaxObjects) + " objects (templates made of " +
+                  "templates multiply); the limit was reached in " + where);
+        return nullptr;
+    }
     auto object = std::make_shared<GameObject>();
     object->world_ = &world_;
     std::string name = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : "";
@@ -158,6 +171,7 @@ bool SceneLoader::applyObject(GameObject& object, const nlohmann::json& desc, co
             error(path, "\"children\" must be an array");
         } else {
             for (const auto& childDesc : children) {
+                if (tooMany_) break;
                 if (auto child = buildObject(childDesc, path, templateRoot, depth + 1))
                     object.attachChild(std::move(child), object.childCount());
             }

@@ -17,6 +17,7 @@
 // template copy ("./Body/Door", "." for its root), or null. A reference to a component names
 // the object that carries it.
 // Every error names the file, the object path and the field; nothing half-built survives.
+// Hierarchies deeper than 64 levels and loads of more than kMaxObjects objects are refused.
 #pragma once
 
 #include <memory>
@@ -35,6 +36,10 @@ class World;
 
 class SceneLoader {
 public:
+    // Templates made of templates multiply: a few kilobytes can describe billions of objects.
+    // One load builds at most this many (the generated city is some tens of thousands).
+    static constexpr size_t kMaxObjects = 200000;
+
     // `templates` maps template names to OBJECT descriptions.
     SceneLoader(World& world, std::string file, const nlohmann::json& templates);
 
@@ -47,6 +52,7 @@ public:
     void setResolveAgainstWorld(bool on) { resolveAgainstWorld_ = on; }
 
     const std::vector<std::string>& errors() const { return errors_; }
+    size_t objectsBuilt() const { return built_; }
     bool ok() const { return errors_.empty(); }
 
 private:
@@ -67,6 +73,8 @@ private:
     std::vector<std::string> templateStack_;
     std::vector<LoadContext::Pending> pendingRefs_;
     bool resolveAgainstWorld_ = false;
+    size_t built_ = 0;
+    bool tooMany_ = false;  // past kMaxObjects: reported once, nothing more is built
 };
 
 }  // namespace engine

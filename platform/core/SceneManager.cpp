@@ -12,9 +12,18 @@
 namespace engine {
 namespace {
 
+// Longer names pass the file system's limit on a file name (255 bytes with ".json").
+constexpr size_t kMaxSceneName = 200;
+// Deeper JSON is taken as a broken file: copying and freeing a document recurse into it.
+constexpr int kMaxJsonDepth = 256;
+// Content files are read whole; the generated city is under 1 MB.
+constexpr size_t kMaxFileBytes = size_t(64) << 20;
+
 // Scene and include names come from data and the command line: keep them inside content/.
 bool isSafeRelative(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return false;
     std::filesystem::path p(name);
     for (const auto& part : p)
         if (part == "..") return false;
@@ -22,41 +31,136 @@ bool isSafeRelative(const std::string& name) {
 }
 
 bool isSafeSceneName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name != "." && name != "..";
+    return !name.empty() && name.size() <= kMaxSceneName && name.find('\0') == std::string::npos &&
+           name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name != "." && name != "..";
 }
 
-std::optional<nlohmann::json> parseFile(const std::filesystem::path& path, std::vector<std::string>& errors) {
+std::string notASceneName(const std::string& name) {
+    if (name.size() > kMaxSceneName)
+        return "a scene name of " + std::to_string(name.size()) + " characters is too long (at most " +
+               std::to_string(kMaxSceneName) + ")";
+    return "'" + name + "' is not a scene name";
+}
+
+// nlohmann's document builder, but a syntax error or a number out of range (1e400) stops the
+// parse with the byte where it happened instead of an exception without a place.
+struct PlacedParse : nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+    explicit PlacedParse(nlohmann::json& root) : Base(root, false) {}
+    size_t byte = 0;
+    std::string message;
+    int depth = 0;
+
+    bool start_object(std::size_t n) { return deeper() && Base::start_object(n); }
+    bool start_array(std::size_t n) { return deeper() && Base::start_array(n); }
+    bool end_object() { --depth; return Base::end_object(); }
+    bool end_array() { --depth; return Base::end_array(); }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& ex) {
+        if (message.empty()) {
+            byte = position;
+            // A number out of range is reported once read whole: point at its first digit.
+            if constexpr (std::is_same_v<Exception, nlohmann::json::out_of_range>)
+                if (token.size() < position) byte = position - token.size() + 1;
+            message = ex.what();
+            if (auto colon = message.rfind(": "); colon != std::string::npos) message = message.substr(colon + 2);
+            if (auto bracket = message.find("] "); message.rfind("[json.exception", 0) == 0 && bracket != std::string::npos)
+                message = message.substr(bracket + 2);
+        }
+        return false;
+    }
+
+private:
+    bool deeper() {
+        if (++depth <= kMaxJsonDepth) return true;
+        // The parser's own position is not reachable from here: the caller places it.
+        message = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
+};
+
+std::string lineAndColumn(const std::string& text, size_t byte) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(column);
+}
+
+std::optional<std::string> readText(const std::filesystem::path& path, std::vector<std::string>& errors) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        errors.push_back(path.string() + ": is a directory, not a file");
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         errors.push_back(path.string() + ": cannot read the file");
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Report a line and column rather than a byte offset.
-        size_t line = 1, column = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
+    // Read in pieces up to a limit: a device or pipe in place of a file never ends.
+    std::string text;
+    char piece[65536];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxFileBytes) {
+            errors.push_back(path.string() + ": larger than " + std::to_string(kMaxFileBytes >> 20) +
+                             " MB, not a content file");
+            return std::nullopt;
         }
-        std::string what = e.what();
-        if (auto colon = what.rfind(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        errors.push_back(path.string() + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                         ": syntax error: " + what);
+    }
+    if (in.bad()) {
+        errors.push_back(path.string() + ": cannot read the file");
         return std::nullopt;
     }
+    return text;
+}
+
+std::optional<nlohmann::json> parseFile(const std::filesystem::path& path, std::vector<std::string>& errors) {
+    auto text = readText(path, errors);
+    if (!text) return std::nullopt;
+    return SceneManager::parseText(*text, path.string(), errors);
 }
 
 }  // namespace
+
+std::optional<nlohmann::json> SceneManager::parseText(const std::string& text, const std::string& file,
+                                                      std::vector<std::string>& errors) {
+    nlohmann::json doc;
+    PlacedParse sax(doc);
+    const bool ok = nlohmann::json::sax_parse(text, &sax);
+    if (ok && sax.message.empty()) return doc;
+    if (sax.message.empty()) sax.message = "not a JSON document";
+    // A depth error is found before the parser knows its position: find the bracket that was one
+    // too many.
+    if (sax.byte == 0) {
+        int depth = 0;
+        bool inString = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (inString) {
+                if (c == '\\') ++i;
+                else if (c == '"') inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                if (++depth > kMaxJsonDepth) {
+                    sax.byte = i + 1;
+                    break;
+                }
+            } else if (c == ']' || c == '}') {
+                --depth;
+            }
+        }
+    }
+    errors.push_back(file + ":" + lineAndColumn(text, sax.byte) + ": syntax error: " + sax.message);
+    return std::nullopt;
+}
 
 SceneManager::SceneManager(World& world) : world_(world) {}
 SceneManager::~SceneManager() = default;
@@ -106,7 +210,7 @@ std::optional<std::string> SceneManager::resolveName(const std::string& nameOrIn
         return buildList_[static_cast<size_t>(index)];
     }
     if (!isSafeSceneName(nameOrIndex)) {
-        error = "'" + nameOrIndex + "' is not a scene name";
+        error = notASceneName(nameOrIndex);
         return std::nullopt;
     }
     return nameOrIndex;
@@ -121,12 +225,13 @@ bool SceneManager::hasScene(const std::string& name) const {
 std::optional<nlohmann::json> SceneManager::read(const std::string& name, std::string& file,
                                                  std::vector<std::string>& errors) {
     if (!isSafeSceneName(name)) {
-        errors.push_back("'" + name + "' is not a scene name");
+        errors.push_back(notASceneName(name));
         return std::nullopt;
     }
     const auto path = contentRoot_ / "scenes" / (name + ".json");
     file = path.string();
-    if (!std::filesystem::exists(path)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         errors.push_back("scene '" + name + "' does not exist (no " + path.string() + ")");
         return std::nullopt;
     }
@@ -210,16 +315,30 @@ std::unique_ptr<Scene> SceneManager::build(const std::string& name, const std::s
     return scene;
 }
 
+std::unique_ptr<Scene> SceneManager::buildText(const std::string& name, const std::string& file,
+                                               const std::string& text, std::vector<std::string>& errors) {
+    auto doc = parseText(text, file, errors);
+    if (!doc) return nullptr;
+    return build(name, file, *doc, errors);
+}
+
 bool SceneManager::loadNow(const std::string& nameOrIndex, std::string* error) {
     std::string why;
     auto name = resolveName(nameOrIndex, why);
     std::vector<std::string> errors;
     if (!name) errors.push_back(why);
     std::string file;
-    std::optional<nlohmann::json> doc;
-    if (name) doc = read(*name, file, errors);
     std::unique_ptr<Scene> scene;
-    if (doc) scene = build(*name, file, *doc, errors);
+    try {
+        std::optional<nlohmann::json> doc;
+        if (name) doc = read(*name, file, errors);
+        if (doc) scene = build(*name, file, *doc, errors);
+    } catch (const std::exception& e) {
+        // Every fault of the data is meant to be reported above (the fuzzer holds it to that);
+        // this keeps the running game if one still escapes.
+        errors.push_back((file.empty() ? nameOrIndex : file) + ": " + e.what());
+        scene.reset();
+    }
     if (!scene) {
         if (errors.empty()) errors.push_back("scene '" + nameOrIndex + "' did not load");
         for (const auto& e : errors) log::error(e);
@@ -261,14 +380,24 @@ void SceneManager::advance(AsyncLoad& load) {
             std::string why;
             auto name = resolveName(load.sceneName_, why);
             if (!name) return fail(load, why);
-            auto doc = read(*name, load.file_, errors);
+            std::optional<nlohmann::json> doc;
+            try {
+                doc = read(*name, load.file_, errors);
+            } catch (const std::exception& e) {
+                errors.push_back(load.file_ + ": " + e.what());
+            }
             if (!doc) return fail(load, errors.front());
             load.document_ = std::move(*doc);
             load.progress_ = 0.3f;
             break;
         }
         case 1: {  // build the objects (dormant until activation)
-            load.built_ = build(load.sceneName_, load.file_, load.document_, errors);
+            try {
+                load.built_ = build(load.sceneName_, load.file_, load.document_, errors);
+            } catch (const std::exception& e) {  // as in loadNow
+                errors.push_back(load.file_ + ": " + e.what());
+                load.built_.reset();
+            }
             if (!load.built_) {
                 for (size_t i = 1; i < errors.size(); ++i) log::error(errors[i]);
                 return fail(load, errors.empty() ? "scene did not build" : errors.front());

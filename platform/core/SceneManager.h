@@ -79,6 +79,14 @@ public:
     // Builds a scene from a document without activating it (tests, the fuzzer, --check).
     std::unique_ptr<Scene> build(const std::string& name, const std::string& file, const nlohmann::json& doc,
                                  std::vector<std::string>& errors);
+    // Parses and builds a scene from the text of its file: the whole way from bytes to a built
+    // scene that loadNow takes (the fuzzer drives it), without activating it.
+    std::unique_ptr<Scene> buildText(const std::string& name, const std::string& file, const std::string& text,
+                                     std::vector<std::string>& errors);
+    // Parses JSON text; a syntax error, a number out of range or too deep a nesting gives
+    // "FILE:LINE:COLUMN: syntax error: ..." and nullopt.
+    static std::optional<nlohmann::json> parseText(const std::string& text, const std::string& file,
+                                                   std::vector<std::string>& errors);
     // Reads and parses a scene file by scene name; nullopt with errors on failure.
     std::optional<nlohmann::json> read(const std::string& name, std::string& file, std::vector<std::string>& errors);
 

@@ -166,7 +166,10 @@ void World::addSceneUnloadHook(std::function<void()> hook) { sceneUnloadHooks_.p
 void World::runPhysicsSteps() {
     clock_.fixedAccumulator += clock_.delta;
     const double step = Clock::kFixedStep;
-    while (clock_.fixedAccumulator + 1e-9 >= step) {
+    // The frame's game time is bounded so that this runs at most kMaxStepsPerFrame times; the
+    // count is bounded too so that no rounding can add a step.
+    int steps = 0;
+    while (clock_.fixedAccumulator + 1e-9 >= step && steps++ < Clock::kMaxStepsPerFrame) {
         clock_.fixedAccumulator -= step;
         ++timings_.physicsSteps;
         clock_.inFixedStep = true;
@@ -175,13 +178,14 @@ void World::runPhysicsSteps() {
         clock_.inFixedStep = false;
         flushStarts();
     }
+    clock_.fixedAccumulator = std::min(clock_.fixedAccumulator, step);
 }
 
 void World::frame(float unscaledSeconds) {
     clock_.frame++;
     clock_.unscaledDelta = unscaledSeconds;
     clock_.unscaledTime += unscaledSeconds;
-    clock_.delta = std::min(unscaledSeconds, Clock::kMaxFrameTime) * clock_.scale;
+    clock_.delta = std::min(unscaledSeconds * clock_.scale, Clock::kMaxFrameTime);
     clock_.gameTime += clock_.delta;
     stampFrame_ = clock_.frame;
     stampTime_ = clock_.gameTime;

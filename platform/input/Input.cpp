@@ -28,10 +28,7 @@ Input& Input::instance() {
 }
 
 bool Input::getKey(Key key) { return instance().frame_.keys[static_cast<size_t>(key)]; }
-bool Input::getKeyDown(Key key) {
-    const size_t k = static_cast<size_t>(key);
-    return instance().frame_.keys[k] && !instance().previous_.keys[k];
-}
+bool Input::getKeyDown(Key key) { return instance().framePressed_.keys[static_cast<size_t>(key)]; }
 bool Input::getKeyUp(Key key) {
     const size_t k = static_cast<size_t>(key);
     return !instance().frame_.keys[k] && instance().previous_.keys[k];
@@ -44,9 +41,7 @@ bool Input::buttonIn(const Snapshot& s, std::string_view name) const {
 }
 
 bool Input::getButton(std::string_view name) { return instance().buttonIn(instance().frame_, name); }
-bool Input::getButtonDown(std::string_view name) {
-    return instance().buttonIn(instance().frame_, name) && !instance().buttonIn(instance().previous_, name);
-}
+bool Input::getButtonDown(std::string_view name) { return instance().buttonIn(instance().framePressed_, name); }
 
 float Input::getAxis(std::string_view name) {
     Input& in = instance();
@@ -62,14 +57,31 @@ glm::vec2 Input::pointerPosition() { return instance().framePointer_; }
 bool Input::pointerHeld() { return instance().framePointerHeld_; }
 const std::vector<Touch>& Input::touches() { return instance().frameTouches_; }
 
-void Input::setKey(Key key, bool down) { live_.keys[static_cast<size_t>(key)] = down; }
-void Input::setAxis(const std::string& name, float value) { axes_[name] = std::clamp(value, -1.0f, 1.0f); }
+void Input::setKey(Key key, bool down) {
+    const size_t k = static_cast<size_t>(key);
+    if (down && !live_.keys[k]) pressed_.keys[k] = true;  // a key's repeats are no new press
+    live_.keys[k] = down;
+}
+void Input::setAxis(const std::string& name, float value) {
+    value = std::clamp(value, -1.0f, 1.0f);
+    axes_[name] = value;
+    if (value != 0.0f) axisPulses_[name] = value;
+}
 void Input::clearAxis(const std::string& name) { axes_.erase(name); }
-void Input::setButton(const std::string& name, bool down) { live_.buttons[name] = down; }
+void Input::setButton(const std::string& name, bool down) {
+    bool& held = live_.buttons[name];
+    if (down && !held) pressed_.buttons[name] = true;
+    held = down;
+}
 void Input::setPointer(glm::vec2 position, bool held) {
+    if (held && !pointerHeld_) {
+        pointerPressed_ = true;
+        pointerPressedAt_ = position;
+    }
     pointer_ = position;
     pointerHeld_ = held;
 }
+void Input::setPointerPosition(glm::vec2 position) { pointer_ = position; }
 
 void Input::touchDown(int id, glm::vec2 position) {
     for (auto& t : liveTouches_)
@@ -98,17 +110,34 @@ void Input::touchUp(int id) {
 
 void Input::releaseAll() {
     live_ = {};
+    pressed_ = {};
     axes_.clear();
+    axisPulses_.clear();
     pointerHeld_ = false;
+    pointerPressed_ = false;
     for (auto& t : liveTouches_) t.phase = Touch::Phase::Ended;
 }
 
 void Input::beginFrame() {
     previous_ = frame_;
     frame_ = live_;
+    // A press already released is held for this one frame; the release shows in the next.
+    for (size_t k = 0; k < frame_.keys.size(); ++k) frame_.keys[k] = frame_.keys[k] || pressed_.keys[k];
+    for (const auto& [name, down] : pressed_.buttons)
+        if (down) frame_.buttons[name] = true;
+    framePressed_ = std::move(pressed_);
+    pressed_ = {};
     frameAxes_ = axes_;
-    framePointer_ = pointer_;
-    framePointerHeld_ = pointerHeld_;
+    for (const auto& [name, value] : axisPulses_) {
+        auto it = frameAxes_.find(name);
+        if (it == frameAxes_.end() || it->second == 0.0f) frameAxes_[name] = value;
+    }
+    axisPulses_.clear();
+    // A click released before the frame is held for it where it was pressed.
+    const bool clicked = pointerPressed_ && !pointerHeld_;
+    framePointer_ = clicked ? pointerPressedAt_ : pointer_;
+    framePointerHeld_ = pointerHeld_ || pointerPressed_;
+    pointerPressed_ = false;
     frameTouches_ = liveTouches_;
     // A touch reported as ended is seen ended for one frame, then forgotten; a new one is
     // "began" for one frame, then "held".

@@ -3,6 +3,10 @@
 // Feeders (the window presenter, the script player) change the state at any time; the world
 // takes a snapshot at the start of every frame, so "held this frame" and "pressed this frame"
 // mean the same in every callback of that frame, physics steps included.
+// Every press counts, even one released before the next snapshot (a quick tap on a slow
+// frame): a key, button or mouse button pressed and released between two frames is seen held
+// (and pressed) for one frame and released in the next, as a touch is; an axis set away from 0
+// and back between two frames shows its last non-zero value for one frame.
 // Axes: "Horizontal" and "Vertical" from the arrow keys and WASD (−1..1, no smoothing);
 // "HorizontalJoystick" and "VerticalJoystick" from the on-screen stick; any axis can be held at
 // a value by a feeder (`axis NAME VALUE` in scripts) until changed. Button "Jump" = space.
@@ -60,6 +64,7 @@ public:
     void clearAxis(const std::string& name);
     void setButton(const std::string& name, bool down);
     void setPointer(glm::vec2 position, bool held);
+    void setPointerPosition(glm::vec2 position);  // a move: held or not as it was
     // Touches by id (several at once); a touch ends when released.
     void touchDown(int id, glm::vec2 position);
     void touchMove(int id, glm::vec2 position);
@@ -77,9 +82,12 @@ private:
     bool buttonIn(const Snapshot& s, std::string_view name) const;
 
     Snapshot live_, frame_, previous_;
+    // Presses since the last snapshot (made this frame's "down" and held for it).
+    Snapshot pressed_, framePressed_;
     std::map<std::string, float, std::less<>> axes_, frameAxes_;
-    glm::vec2 pointer_{0.0f}, framePointer_{0.0f};
-    bool pointerHeld_ = false, framePointerHeld_ = false;
+    std::map<std::string, float, std::less<>> axisPulses_;  // last non-zero value since the snapshot
+    glm::vec2 pointer_{0.0f}, framePointer_{0.0f}, pointerPressedAt_{0.0f};
+    bool pointerHeld_ = false, framePointerHeld_ = false, pointerPressed_ = false;
     std::vector<Touch> liveTouches_, frameTouches_;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/kit/TrafficDirector.h"
 #include "platform/kit/TrafficSpawner.h"
 #include "platform/kit/WalkCamera.h"
+#include "platform/kit/WorldEdge.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ void registerKitTrafficTypes() {
     r.add<ChaseCamera>();
     r.add<FollowTarget>();
     r.add<NavObstacle>();
+    r.add<WorldEdge>();
 }
 
 }  // namespace engine

@@ -84,7 +84,14 @@ void TrafficSpawner::fillPool() {
         if (poolSize > 0) log::warn("TrafficSpawner " + gameObject().path() + ": no vehicle template");
         return;
     }
-    for (int i = 0; i < poolSize; ++i) {
+    int size = poolSize;
+    if (size > kMaxPoolSize) {
+        log::error("TrafficSpawner " + gameObject().path() + ": poolSize " + std::to_string(poolSize) +
+                   " is beyond the limit of " + std::to_string(kMaxPoolSize) + "; the pool has " +
+                   std::to_string(kMaxPoolSize));
+        size = kMaxPoolSize;
+    }
+    for (int i = 0; i < size; ++i) {
         GameObject* original = templates[static_cast<size_t>(i) % templates.size()];
         GameObject* copy = world().instantiate(*original, original->transform().position(), original->transform().rotation());
         if (!copy) continue;
@@ -245,6 +252,19 @@ void TrafficSpawner::putUpright(GameObject& vehicle) {
         body->setVelocity(Vec3(0.0f));
         body->setAngularVelocity(Vec3(0.0f));
     }
+}
+
+bool TrafficSpawner::takeBack(GameObject& vehicle) {
+    for (Slot& s : pool_) {
+        if (s.live() != &vehicle || s.released || !s.driver->isTraffic()) continue;
+        if (vehicle.activeSelf()) {
+            vehicle.setActive(false);
+            ++recycled_;
+        }
+        s.stillTime = 0.0f;
+        return true;
+    }
+    return false;
 }
 
 void TrafficSpawner::update() {

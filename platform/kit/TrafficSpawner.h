@@ -46,6 +46,10 @@ class TrafficSpawner : public Component {
     REFLECTED(TrafficSpawner);
 
 public:
+    // A larger pool is taken as a broken scene (a mistyped 4000000000 would copy cars until
+    // memory runs out): the pool is cut to this size with an error.
+    static constexpr int kMaxPoolSize = 10000;
+
     std::vector<Ref<GameObject>> vehicleTemplates;  // copied round-robin to fill the pool
     int poolSize = 20;
     Ref<GameObject> roads;         // path nodes are collected below it; empty = the whole scene
@@ -69,6 +73,10 @@ public:
     int spawnCount() const { return spawned_; }
     int recycleCount() const { return recycled_; }
     int uprightCount() const { return uprighted_; }
+
+    // Takes a vehicle of the pool off the road at once (one that left the world, say); false
+    // for a vehicle that is not this spawner's traffic.
+    bool takeBack(GameObject& vehicle);
 
     // Whether a world point is where the player could see a vehicle appear or vanish.
     bool inView(const Vec3& point) const;

@@ -150,7 +150,9 @@ bool GamePresenter::pollInput() {
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) input.setKey(Key::Escape, down);
                 break;
             }
-            case SDL_MOUSEMOTION: input.setPointer({e.motion.x, e.motion.y}, Input::pointerHeld()); break;
+            // A move keeps the button as it is now, not as the last frame saw it (a press and
+            // a move before the next frame would otherwise let go).
+            case SDL_MOUSEMOTION: input.setPointerPosition({e.motion.x, e.motion.y}); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches come as finger events
@@ -187,7 +189,7 @@ void GamePresenter::draw(World& world) {
     };
     const auto begin = WallClock::now();
     gfx::CameraView camera;
-    gatherScene(world, width_, height_, items_, camera);
+    gatherScene(world, width_, height_, items_, camera, &insets_);
     timings_.gatherMs = msSince(begin);
     // Sound is heard from the camera the player looks through.
     if (!offscreen_) AudioMixer::of(world).setListener(camera.position, camera.rotation);
@@ -197,7 +199,7 @@ void GamePresenter::draw(World& world) {
     timings_.sceneMs = msSince(phase);
     phase = WallClock::now();
     // The minimap and any other inset, over the main view: no sky, no shadows.
-    for (const InsetView& inset : gatherInsets(world, width_, height_))
+    for (const InsetView& inset : insets_)
         renderer_->drawScene(items_, inset.camera, gfx::Lighting{}, inset.viewport, false, false, &inset.background);
     timings_.insetsMs = msSince(phase);
     phase = WallClock::now();

@@ -1,6 +1,7 @@
 #include "platform/render/MaterialLibrary.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -53,9 +54,14 @@ bool MaterialLibrary::load(const std::filesystem::path& contentRoot, std::vector
     if (!std::filesystem::exists(file, ec)) return true;
 
     std::vector<std::string> problems;
-    std::ifstream in(file);
-    Json doc = Json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("materials") || !doc["materials"].is_object()) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    // The scenes' parser: a syntax error or a number out of range is named with its line.
+    Json doc = SceneManager::parseText(text.str(), file.string(), problems).value_or(Json());
+    if (!problems.empty()) {
+        // reported as it is
+    } else if (!doc.is_object() || !doc.contains("materials") || !doc["materials"].is_object()) {
         problems.push_back(file.string() + ": expected { \"materials\": { NAME: { color, emissive, texture } } }");
     } else {
         for (auto it = doc["materials"].begin(); it != doc["materials"].end(); ++it) {

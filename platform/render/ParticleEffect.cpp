@@ -65,16 +65,19 @@ float ParticleEffect::emissionEnd() const {
 
 namespace {
 // How many of the moments 0, step, 2·step, … are at or before `now` and before `end`.
+// Counts beyond this are taken as "more than will ever be drawn" (a rate of 1e30 a second),
+// kept well inside a long.
+constexpr double kMostMoments = 1e15;
 long momentsUpTo(double now, double end, double step) {
     if (now < 0.0 || end <= 0.0) return 0;
     double count = std::floor(now / step) + 1.0;
     if (std::isfinite(end)) count = std::min(count, std::ceil(end / step));
-    return static_cast<long>(count);
+    return static_cast<long>(std::min(count, kMostMoments));
 }
 // The first of those moments after `after`.
 long firstMomentAfter(double after, double step) {
     if (after < 0.0) return 0;
-    return static_cast<long>(std::floor(after / step)) + 1;
+    return static_cast<long>(std::min(std::floor(after / step), kMostMoments)) + 1;
 }
 }  // namespace
 
@@ -82,30 +85,35 @@ template <class Fn>
 void ParticleEffect::forEachAlive(Fn&& fn) const {
     if (!playing_) return;
     const double now = time_, end = emissionEnd(), oldest = now - lifetime;
+    int left = kMaxAlive;
     if (burst > 0) {
         const double step = cycle();
         const long cycles = looping ? momentsUpTo(now, end, step) : std::min(1L, momentsUpTo(now, end, step));
         for (long k = firstMomentAfter(oldest, step); k < cycles; ++k)
-            for (int m = 0; m < burst; ++m)
+            for (int m = 0; m < burst; ++m) {
+                if (left-- == 0) return;
                 fn(static_cast<float>(k * step), (static_cast<uint64_t>(k) << 32) | static_cast<uint64_t>(m));
+            }
     }
     if (rate > 0.0f) {
         const double step = 1.0 / rate;
         const long emitted = momentsUpTo(now, end, step);
-        for (long n = firstMomentAfter(oldest, step); n < emitted; ++n)
+        for (long n = firstMomentAfter(oldest, step); n < emitted; ++n) {
+            if (left-- == 0) return;
             fn(static_cast<float>(n * step), (1ull << 63) | static_cast<uint64_t>(n));
+        }
     }
 }
 
 int ParticleEffect::emittedCount() const {
     if (!playing_) return 0;
-    long count = 0;
+    double count = 0;  // a double: cycles × burst may pass a long
     if (burst > 0) {
         const long cycles = momentsUpTo(time_, emissionEnd(), cycle());
-        count += (looping ? cycles : std::min(1L, cycles)) * burst;
+        count += static_cast<double>(looping ? cycles : std::min(1L, cycles)) * burst;
     }
-    if (rate > 0.0f) count += momentsUpTo(time_, emissionEnd(), 1.0 / rate);
-    return static_cast<int>(std::min<long>(count, std::numeric_limits<int>::max()));
+    if (rate > 0.0f) count += static_cast<double>(momentsUpTo(time_, emissionEnd(), 1.0 / rate));
+    return static_cast<int>(std::min<double>(count, std::numeric_limits<int>::max()));
 }
 
 int ParticleEffect::aliveCount() const {

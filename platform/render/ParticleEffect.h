@@ -34,6 +34,10 @@ namespace engine {
 
 class ParticleEffect final : public Component {
 public:
+    // At most this many particles are alive at once (a mistyped burst of 2000000000 would need
+    // gigabytes); the oldest come first, so a capped effect keeps its earliest particles.
+    static constexpr int kMaxAlive = 10000;
+
     // The look (read by the presenter; size over life and fading depend on the kind).
     ParticleKind kind = ParticleKind::Sparks;
     Color color = Color::white();

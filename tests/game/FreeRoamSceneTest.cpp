@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/GameTypes.h"
+#include "player/WalkingCharacter.h"
 #include "platform/app/Program.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -236,6 +237,7 @@ TEST_F(FreeRoamScene, TheStickAndAButtonWorkAtOnceWithTwoFingers) {
     ASSERT_NE(hub, nullptr);
     ControlHub::jump = false;
 
+    const Vec3 start = at("Player").transform().position();
     in.touchDown(1, right);  // the left thumb pushes the stick right
     frames(2);               // the stick publishes its axes; the next frame reads them
     EXPECT_GT(Input::getAxis("HorizontalJoystick"), 0.8f);
@@ -250,8 +252,13 @@ TEST_F(FreeRoamScene, TheStickAndAButtonWorkAtOnceWithTwoFingers) {
         frames(1);
         EXPECT_GT(Input::getAxis("HorizontalJoystick"), 0.8f) << button;
     }
-    EXPECT_TRUE(ControlHub::jump);
+    // The walking controls took the jump (and cleared the hub's flag): the player jumped once.
+    EXPECT_EQ(at("Player").getComponent<WalkingCharacter>()->jumpCount(), 1);
+    EXPECT_FALSE(ControlHub::jump);
     EXPECT_NEAR(hub->drivingTimer(), ControlHub::kRequestPause, 0.1f);  // get out was taken
+    // The stick walked the player meanwhile.
+    const Vec3 moved = at("Player").transform().position() - start;
+    EXPECT_GT(std::hypot(moved.x, moved.z), 0.3f);
 
     in.touchUp(1);
     frames(2);

@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/Workers.h"
 #include "platform/core/World.h"
 #include "platform/kit/Junction.h"
 #include "platform/kit/KitTrafficTypes.h"
@@ -568,6 +569,8 @@ TEST_F(AIVehicleTest, ParallelSensingGivesTheSameOutputsAsSequential) {
         world = std::make_unique<World>();
         Random::global().seed(99);
         TrafficSensing::setParallel(parallel);
+        // Four threads however busy the machine is: the parallel path is the one under test.
+        workers::setTeamSize(parallel ? 4 : 0);
         std::vector<AIVehicle*> cars;
         for (int i = 0; i < 120; ++i) {
             const float x = static_cast<float>(i % 12) * 14.0f;
@@ -587,6 +590,7 @@ TEST_F(AIVehicleTest, ParallelSensingGivesTheSameOutputsAsSequential) {
             }
         }
         TrafficSensing::setParallel(true);
+        workers::setTeamSize(0);
         return out;
     };
     const auto sequential = run(false);

@@ -42,6 +42,8 @@ LAYER_PROPS = 9
 
 POOL_SIZE = 40
 TRAFFIC_SPEED = 40  # km/h: computer drivers keep to a street speed (and slow for turns)
+RAY_SPREAD = 0.25   # the sensing rays' sideways spread: narrow enough that a queue in the next
+                    # lane does not push a car onto the kerb
 START_JUNCTION = (3, 3)  # the player's car starts on the street east of this junction
 PARK_BLOCK = (3, 2)      # the block south of that street
 
@@ -133,7 +135,7 @@ def car_template():
         {"type": "CarRig", "handleTrigger": "./Handle", "door": "./DoorPivot", "sitPoint": "./Seat",
          "driver": "./Seat/Driver",
          "cameraViewSetting": {"cameraViews": ["./Bonnet"], "distance": 7, "height": 2.4, "Angle": 8}},
-        {"type": "AIVehicle", "vehicleStatus": "AI", "forwardSpeed": 30, "raycastPoint": "./RayPoint",
+        {"type": "AIVehicle", "vehicleStatus": "AI", "forwardSpeed": 30, "rayCastAngle": RAY_SPREAD, "raycastPoint": "./RayPoint",
          "layerMask": [0], "horn": "."},
         {"type": "AudioSource", "clip": "horn"},
     ], children=[
@@ -171,7 +173,7 @@ def bike_template():
          "lights": "./Lights", "brakeLights": "./BrakeLights"},
         {"type": "BikeRig", "handleTrigger": "./Handle", "sitPoint": "./Seat", "driver": "./Seat/Driver",
          "cameraViewSetting": {"distance": 5, "height": 2.0, "Angle": 8}},
-        {"type": "AIVehicle", "vehicleStatus": "AI", "forwardSpeed": 26, "raycastPoint": "./RayPoint",
+        {"type": "AIVehicle", "vehicleStatus": "AI", "forwardSpeed": 26, "rayCastAngle": RAY_SPREAD, "raycastPoint": "./RayPoint",
          "layerMask": [0], "horn": "./Horn"},
     ], children=[
         obj("Frame", [0, 0.05, 0], rotation=[-8, 0, 0], components=[box([0.16, 0.2, 1.35], "DarkGrey")]),
@@ -714,6 +716,11 @@ def build(seed, with_figure):
                  "minDistance": 30, "maxDistance": 190, "recycleDistance": 230, "viewDistance": 110,
                  "viewAngle": 60, "clearance": 14, "stuckTime": 25}]),
             obj("Missions", children=coins),
+            # Nothing leaves the world: walls just inside the ground's edge, and a body that still
+            # falls below it is taken back (traffic to its pool, the player's vehicle onto a road).
+            obj("WorldEdge", components=[{"type": "WorldEdge", "killHeight": -30, "roads": "Roads", "placeHeight": 1,
+                                          "edgeMin": [-445, -5, -445], "edgeMax": [445, 15, 445],
+                                          "wallThickness": 2}]),
             obj("Glue", components=[{"type": "OnSceneStart", "calls": spins}]),
         ],
     }

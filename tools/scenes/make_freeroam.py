@@ -26,7 +26,9 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 # Component types other branches of the game build at the same time. `--only-built` leaves
 # them out, so the scene loads (without walking, boarding and markers) in a build that has
 # not got them yet.
-PENDING_TYPES = {"DriveVehicle", "WalkingCharacter", "WalkingInput", "NavObstacle"}
+PENDING_TYPES = set()
+# Types the program registers already, without their fields yet: kept bare by `--only-built`.
+STUB_TYPES = set()
 
 KERB = city.KERB
 # A vehicle's root stands this high above the ground under its wheels (wheel centres sit one
@@ -38,15 +40,15 @@ LAYER_ICONS = 10     # nothing collides with the icons (they have no colliders a
 # Start points: the west sidewalk of these blocks, the player 8 m north of the block's middle
 # facing south, where the spawner parks the selected vehicle (8 m to the player's world -z).
 SPAWN_BLOCKS = [(3, 3), (4, 3), (2, 4), (4, 2)]
-# Parked vehicles, on the west sidewalk of these blocks, 10 m south of the middle (clear of
-# the lamppost 13 m north of it and of the corner signals).
-PARKED = [("ParkedSedan", (2, 3), "sedan"), ("ParkedHatch", (3, 4), "hatch"), ("ParkedVan", (4, 4), "van"),
-          ("ParkedCoupe", (2, 2), "coupe"), ("ParkedBike", (3, 3), "bike")]
-KERB_GAP = 2.0   # from the road edge of the sidewalk to a parked vehicle's centre line
+# Parked vehicles, in the road by the west kerb of these blocks, 10 m south of the block's middle.
+# Each by a different street, so none stands in the way of another driven off up its lane.
+PARKED = [("ParkedSedan", (2, 3), "sedan"), ("ParkedHatch", (4, 4), "hatch"), ("ParkedVan", (5, 3), "van"),
+          ("ParkedCoupe", (1, 2), "coupe"), ("ParkedBike", (3, 3), "bike")]
+KERB_GAP = 2.0   # from the kerb to the start points' line on the sidewalk
 
 
 def west_walk(block):
-    """x of the parking line on a block's west sidewalk and z of the block's middle."""
+    """x of the start points' line on a block's west sidewalk and z of the block's middle."""
     bi, bj = block
     return coord(bi) + city.ROAD_HALF + KERB_GAP, (coord(bj) + coord(bj + 1)) / 2
 
@@ -126,7 +128,7 @@ def car(name, style, paint, ai=True, with_driver=False, **extra):
     else:
         parts.append(obj("Body", [0, body_y, 0], components=[box([W, H, L], paint)]))
     if s.get("round"):
-        parts.append(obj("Cabin", [0, top + cab_h / 2 - 0.05, cab_z], scale=[1, 1, 1],
+        parts.append(obj("Cabin", [0, top + cab_h / 2 - 0.05, cab_z],
                          components=[shape("Capsule", paint, radius=cab_h * 0.9, height=cab_len)],
                          rotation=[90, 0, 0]))
     else:
@@ -316,8 +318,9 @@ def hud():
         # Right thumb: pedals in the corner, jump beside them, get in and out above.
         control("Gas", [1, 0], [-100, 135], [140, 210], "Gas", press=hub("SetThrottle", 1),
                 release=hub("SetThrottle", 0), color="#2E7D32AA"),
-        control("Brake", [1, 0], [-260, 110], [140, 160], "Brake", press=hub("SetThrottle", -1),
-                release=hub("SetThrottle", 0), color="#C62828AA"),
+        # The brake pedal only brakes; the stick pulled back reverses.
+        control("Brake", [1, 0], [-260, 110], [140, 160], "Brake", press=hub("SetBrake", True),
+                release=hub("SetBrake", False), color="#C62828AA"),
         control("Jump", [1, 0], [-420, 100], [140, 140], "Jump", click=hub("Jumping")),
         control("GetIn", [1, 0], [-130, 390], [150, 130], "Get in", click=hub("GetInVehicle"), active=False,
                 color="#1565C0DD"),
@@ -413,14 +416,18 @@ def build(seed):
 
     parked = []
     for name, block, style in PARKED:
-        x, cz = west_walk(block)
-        at = [x, KERB + (0.55 if style == "bike" else RIDE), cz - 10]
+        # In the road by the kerb of a block's west side, facing up the street (north) in the
+        # lane's direction, with room beside the lane for the traffic to pass: ready to drive
+        # straight off.
+        _, cz = west_walk(block)
+        kerb = coord(block[0]) + city.ROAD_HALF
         if style == "bike":
-            parked.append(place(bike(name, "CarPaintBlue", ai=False, with_rider=False), name, at))
+            parked.append(place(bike(name, "CarPaintBlue", ai=False, with_rider=False), name,
+                                [kerb - 0.9, 0.55, cz - 10]))
         else:
             paint = {"sedan": "CarPaintGreen", "hatch": "CarPaintYellow", "van": "CarPaintWhite",
                      "coupe": "CarPaintRed"}[style]
-            parked.append(place(car(name, style, paint, ai=False), name, at))
+            parked.append(place(car(name, style, paint, ai=False), name, [kerb - 1.05, RIDE, cz - 10]))
 
     start = spawns[0]["position"]
     cam_at = [start[0], start[1] + 2, start[2] + 5]
@@ -473,18 +480,19 @@ def build(seed):
     return scene
 
 
-def strip(value, types):
-    """The scene without components of the given types (and references are left as they are)."""
+def strip(value, types, stubs):
+    """The scene without components of the given types and with bare components of the stub
+    types (references to them are left as they are)."""
     if isinstance(value, dict):
         out = {}
         for k, v in value.items():
             if k == "components":
-                v = [c for c in v if c.get("type") not in types]
-            out[k] = strip(v, types)
+                v = [{"type": c["type"]} if c.get("type") in stubs else c for c in v if c.get("type") not in types]
+            out[k] = strip(v, types, stubs)
         return out
     if isinstance(value, list):
         # Call bindings of a left-out component go with it.
-        return [strip(v, types) for v in value
+        return [strip(v, types, stubs) for v in value
                 if not (isinstance(v, dict) and "call" in v and v["call"].split(".")[0] in types)]
     return value
 
@@ -493,12 +501,13 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--seed", type=int, default=7, help="the city's random seed (default 7, the city's own)")
     ap.add_argument("--only-built", action="store_true",
-                    help="leave out the components still being built elsewhere: " + ", ".join(sorted(PENDING_TYPES)))
+                    help="leave out the components still being built elsewhere (%s) and the fields of %s"
+                    % (", ".join(sorted(PENDING_TYPES)) or "none", ", ".join(sorted(STUB_TYPES)) or "none"))
     ap.add_argument("--out", default=str(ROOT / "content" / "scenes" / "GamePlay1.json"))
     args = ap.parse_args()
     scene = build(args.seed)
     if args.only_built:
-        scene = strip(scene, PENDING_TYPES)
+        scene = strip(scene, PENDING_TYPES, STUB_TYPES)
     text_out = dump(scene) + "\n"
     json.loads(text_out)
     pathlib.Path(args.out).write_text(text_out)

@@ -5,8 +5,6 @@
 #include <shared_mutex>
 #include <unordered_map>
 
-#include <omp.h>
-
 #include "platform/core/Workers.h"
 #include "platform/core/World.h"
 #include "platform/physics/scene/Collider.h"
@@ -164,9 +162,10 @@ void PhysicsSystem::syncToBackend() {
     out_.assign(due_.size(), 0);
     const int threads = g_parallel ? workers::threadsFor(n, kCollidersPerThread) : 1;
     syncThreads_ = threads;
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-    for (int i = 0; i < n; ++i)
-        if (!lookAt(due_[static_cast<size_t>(i)])) out_[static_cast<size_t>(i)] = 1;
+    workers::parallelFor(n, threads, [this](int begin, int end) {
+        for (int i = begin; i < end; ++i)
+            if (!lookAt(due_[static_cast<size_t>(i)])) out_[static_cast<size_t>(i)] = 1;
+    });
     for (int i = 0; i < n; ++i) {
         if (!out_[static_cast<size_t>(i)]) continue;
         Collider* c = colliders_[due_[static_cast<size_t>(i)]];
@@ -194,30 +193,21 @@ void PhysicsSystem::simulateWhileLookingAtScenery() {
     // The simulation reads and writes only the Bullet world; looking at quiet scenery reads only
     // the scene and what each collider keeps of itself. So worker threads look at the scenery
     // while the calling thread simulates, and what they find is the same as looking first.
-    // On the whole worker team, as every parallel job: a smaller team would end threads that
-    // the next job has to start again.
+    // Under contention the workers may not come at all: then the calling thread looks at what
+    // is left once its step is done, as it would alone.
     const size_t n = polled_.size();
-    const int lookers =
-        g_parallel && static_cast<int>(n) >= kCollidersPerThread ? workers::teamSize() - 1 : 0;
-    if (lookers <= 0) {
+    // The calling thread simulates; one worker for every kCollidersPerThread colliders looks.
+    const int lookers = g_parallel ? static_cast<int>(n) / kCollidersPerThread : 0;
+    const int team = lookers > 0 ? std::min(lookers + 1, workers::teamSize()) : 1;
+    if (team <= 1) {
         lookAtQuietScenery(0, n);
         backend_.step();
         return;
     }
-#pragma omp parallel num_threads(lookers + 1)
-    {
-        const size_t team = static_cast<size_t>(omp_get_num_threads());
-        const size_t self = static_cast<size_t>(omp_get_thread_num());
-        if (team == 1) {
-            lookAtQuietScenery(0, n);
-            backend_.step();
-        } else if (self == 0) {
-            backend_.step();
-        } else {
-            lookAtQuietScenery(n * (self - 1) / (team - 1), n * self / (team - 1));
-        }
-    }
-    syncThreads_ = std::max(syncThreads_, lookers + 1);
+    workers::alongside([this] { backend_.step(); }, static_cast<int>(n), team, [this](int begin, int end) {
+        lookAtQuietScenery(static_cast<size_t>(begin), static_cast<size_t>(end));
+    });
+    syncThreads_ = std::max(syncThreads_, team);
 }
 
 void PhysicsSystem::writeBack() {

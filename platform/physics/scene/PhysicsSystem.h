@@ -67,7 +67,8 @@ public:
     static constexpr int kQuietPickUpSteps = kQuietStride + 1;
     // Colliders per worker thread when a step looks at many (a city's scenery and traffic):
     // below twice this the calling thread looks at them alone, else the engine's worker team
-    // does (platform/core/Workers.h).
+    // does (platform/core/Workers.h). Still scenery looked at during the simulation gets one
+    // worker for each this many, the calling thread simulating.
     static constexpr int kCollidersPerThread = 128;
     // Worker threads may be switched off (benchmarks' serial figures, tests of equality).
     static void setParallel(bool on);
@@ -97,6 +98,8 @@ public:
     void removeRigidbody(Rigidbody& body);
     void addCollider(Collider& collider);
     void removeCollider(Collider& collider);
+    // The enabled Rigidbody components, in the order they were enabled.
+    const std::vector<Rigidbody*>& rigidbodies() const { return bodies_; }
     // The collider may have stopped being quiet scenery (it now hangs on a body): follow it
     // every step again.
     void colliderBusy(Collider& collider);

@@ -417,6 +417,16 @@ TEST_F(SpawnerTest, AnOverturnedVehicleIsPutBackOnItsWheelsFacingItsWay) {
     EXPECT_EQ(spawner->recycleCount(), 0);
 }
 
+TEST_F(SpawnerTest, APoolBeyondTheLimitIsCutToItWithAnError) {
+    build("OneWay", 2000000000);
+    frames(1);
+    EXPECT_EQ(spawner->pooled(), TrafficSpawner::kMaxPoolSize);
+    bool reported = false;
+    for (const auto& l : log::captured())
+        reported = reported || l.text.find("Traffic: poolSize 2000000000 is beyond the limit of 10000") != std::string::npos;
+    EXPECT_TRUE(reported);
+}
+
 // ---- the control hub ----
 
 TEST_F(KitTest, BoardAndLeaveRequestsAreTakenThreeSecondsApart) {

@@ -50,6 +50,21 @@ TEST_F(Materials, AMalformedFileIsReportedAndTheBuiltInsRemain) {
     EXPECT_NE(MaterialLibrary::instance().find("Red"), nullptr);
 }
 
+TEST_F(Materials, ASyntaxErrorOrANumberOutOfRangeIsNamedWithItsPlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"materials\": {\n  \"Red\": {\"color\": [1, 0 0]}}}", "materials.json:2:"},
+        {"{\"materials\": {\n  \"Hot\": {\"emissive\": [1e400, 0, 0]}}}", "materials.json:2:24: syntax error: number overflow"},
+    };
+    for (const auto& [text, expect] : cases) {
+        writeFile("materials.json", text);
+        std::vector<std::string> errors;
+        EXPECT_FALSE(MaterialLibrary::instance().load(root, &errors));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(expect), std::string::npos) << errors[0];
+        EXPECT_NE(MaterialLibrary::instance().find("Red"), nullptr);
+    }
+}
+
 TEST_F(Materials, SceneMaterialListsAreCheckedAndReplacedWhole) {
     std::string error = failure(R"([{"name": "Barrel", "components": [
         {"type": "MeshRenderer", "materials": ["Red", "Plaid"]}]}])");

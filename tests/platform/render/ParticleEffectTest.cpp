@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include <limits>
+
 #include "platform/core/Time.h"
 #include "platform/render/ParticleEffect.h"
 
@@ -137,6 +139,37 @@ TEST_F(Particles, ScriptAndSceneForms) {
     EXPECT_EQ(type.field("kind")->print(type.self(&effect("HUD/CoinEffect"))), "Coins");
     std::string error = failure(R"([{"name": "E", "components": [{"type": "ParticleEffect", "kind": "Fireworks"}]}])");
     EXPECT_NE(error.find("unknown value \"Fireworks\""), std::string::npos) << error;
+}
+
+// Counts a scene can ask for but no screen can show: the effect keeps to kMaxAlive particles
+// and its counts stay exact or saturate, whatever the numbers.
+TEST_F(Particles, HugeCountsKeepToTheMostThatLiveAtOnce) {
+    struct Case {
+        const char* name;
+        int burst;
+        float rate;
+        float lifetime;
+        bool looping;
+        int emitted;  // after half a second
+    };
+    const Case cases[] = {
+        {"burst", 2000000000, 0.0f, 1.0f, false, 2000000000},
+        {"rate", 0, 1e30f, 1e30f, true, std::numeric_limits<int>::max()},
+        {"both", 2000000000, 1e30f, 1e30f, true, std::numeric_limits<int>::max()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParticleEffect& e = effect("Poppers");
+        e.burst = c.burst;
+        e.rate = c.rate;
+        e.lifetime = c.lifetime;
+        e.looping = c.looping;
+        e.play();
+        frames(30);
+        EXPECT_EQ(e.aliveCount(), ParticleEffect::kMaxAlive);
+        EXPECT_EQ(e.particles().size(), static_cast<size_t>(ParticleEffect::kMaxAlive));
+        EXPECT_EQ(e.emittedCount(), c.emitted);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 
 namespace engine::test {
@@ -132,6 +133,51 @@ TEST_F(Routing, DownAndUpBetweenTwoFramesIsStillATap) {
     step(3);
     EXPECT_EQ(tally().presses, 1);
     EXPECT_EQ(tally().hits, 1);
+}
+
+// A quick tap on a slow frame: the finger or the mouse button goes down and up before one frame.
+// The button still clicks, and the stick's flick is seen by the game for one frame.
+TEST_F(Routing, APressAndReleaseQueuedBeforeOneFrameStillCounts) {
+    struct Case {
+        const char* what;
+        std::function<void(glm::vec2)> downAndUp;
+    };
+    const Case cases[] = {
+        {"finger",
+         [](glm::vec2 p) {
+             Input::instance().touchDown(3, p);
+             Input::instance().touchUp(3);
+         }},
+        {"mouse",
+         [](glm::vec2 p) {
+             Input::instance().setPointer(p, true);
+             Input::instance().setPointer(p, false);
+         }},
+    };
+    const std::string stick = R"(, {"name": "Pad", "components": [
+        {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [200, 200]},
+        {"type": "Image"}, {"type": "Joystick"}]})";
+    for (const Case& c : cases) {
+        load(scene(stick));
+        c.downAndUp(kFire);
+        step(2);
+        EXPECT_EQ(tally().presses, 1) << c.what;
+        EXPECT_EQ(tally().releases, 1) << c.what;
+        EXPECT_EQ(tally().hits, 1) << c.what;
+        EXPECT_FALSE(component<Button>("HUD/Fire").pressed()) << c.what;
+
+        c.downAndUp({190, 100});  // near the stick's right rim (it spans 0..200)
+        step();
+        step();
+        EXPECT_NEAR(Input::getAxis("HorizontalJoystick"), 0.9f, 1e-4) << c.what;
+        EXPECT_NEAR(Input::getAxis("VerticalJoystick"), 0.0f, 1e-4) << c.what;
+        step();
+        EXPECT_EQ(Input::getAxis("HorizontalJoystick"), 0.0f) << c.what;
+        EXPECT_FALSE(component<Joystick>("HUD/Pad").isPressed()) << c.what;
+        step(2);
+        EXPECT_EQ(tally().hits, 1) << c.what;  // nothing clicks twice
+        resetInput();
+    }
 }
 
 TEST_F(Routing, ControlsWorkWhileTheGameIsPaused) {

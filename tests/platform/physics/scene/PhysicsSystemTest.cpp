@@ -1,6 +1,7 @@
 // Events as components hear them: trigger enter/stay/exit, collision enters, who receives.
 #include "tests/platform/physics/scene/PhysicsSceneFixture.h"
 
+#include "platform/core/Workers.h"
 #include "platform/physics/scene/CapsuleCollider.h"
 #include "platform/physics/scene/MeshCollider.h"
 #include "platform/physics/scene/Physics.h"
@@ -270,6 +271,8 @@ TEST_F(Events, ManyCollidersLookedAtOnWorkerThreadsSyncAsLookedAtInTurn) {
         world.reset();  // the old world first: the newest live one is the current one
         world = std::make_unique<World>();
         PhysicsSystem::setParallel(parallel);
+        // Four threads however busy the machine is: the parallel path is the one under test.
+        workers::setTeamSize(parallel ? 4 : 0);
         floor();
         GameObject& yard = object("Yard");
         std::vector<GameObject*> posts;
@@ -308,6 +311,7 @@ TEST_F(Events, ManyCollidersLookedAtOnWorkerThreadsSyncAsLookedAtInTurn) {
             }
         }
         PhysicsSystem::setParallel(true);
+        workers::setTeamSize(0);
         EXPECT_EQ(threads > 1, parallel);
         EXPECT_EQ(stillThreads > 1, parallel);  // the posts' turns, looked at during the simulation
         return out;

@@ -15,7 +15,10 @@ shot() {  # shot [--phone] SCENE FILE SCRIPT-LINES...
 }
 shot GamePlay level-intro.png "frames 1" "wait 0.5"
 shot GamePlay level-instruction.png "frames 1" "wait 4.5"
-shot GamePlay level-play.png "frames 1" "wait 5" "click HUD/InstructionBox/Close" "wait 2"
+# Level 1 as it is played: the walk to the parked car, in, and up the street to the markers.
+shot GamePlay level-play.png "frames 1" "wait 5" "click HUD/InstructionBox/Close" "key down up" "wait 1.8" \
+  "key up up" "wait 0.3" "key down f" "wait 4.5" "key up f" "key down up" "wait 3.5"
+shot --phone GamePlay level-phone.png "frames 1" "wait 5" "click HUD/InstructionBox/Close" "wait 1"
 shot GamePlay level-won.png "frames 1" "wait 5" "click HUD/InstructionBox/Close" \
   "call Director GameManager.UpdateObjective" "call Director GameManager.UpdateObjective" "wait 2.5"
 shot City city-drive.png "wait 2"

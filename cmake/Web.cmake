@@ -9,6 +9,8 @@ endif()
 
 # Exceptions are on in the game's code (scene loading reports through them).
 add_compile_options(-fexceptions)
+# The presenter draws with OpenGL ES 3.0 (WebGL 2) and its shader dialect.
+add_compile_definitions(CITYDRIVE_GLES)
 add_link_options(-fexceptions)
 
 function(web_interface name)

@@ -2,6 +2,7 @@
 
 #include "level/GameManager.h"
 #include "level/LevelStats.h"
+#include "level/ObjectiveZone.h"
 #include "level/PlayerSpawner.h"
 #include "level/Timer.h"
 #include "level/UIManager.h"
@@ -14,4 +15,5 @@ void registerLevelTypes() {
     r.add<GameManager>();
     r.add<UIManager>();
     r.add<PlayerSpawner>();
+    r.add<ObjectiveZone>();
 }

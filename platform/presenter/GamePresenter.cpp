@@ -72,7 +72,7 @@ bool GamePresenter::open(const Options& options, std::string& error) {
         SDL_Quit();
         return false;
     }
-#if CITYDRIVE_GLES
+#if defined(CITYDRIVE_GLES)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // WebGL 2
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -197,7 +197,7 @@ bool GamePresenter::pollInput() {
                 }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost_ = true;
                 // A page going out of sight (another tab, the phone locked) pauses as focus loss does.
-                if (CITYDRIVE_GLES && e.window.event == SDL_WINDOWEVENT_HIDDEN) focusLost_ = true;
+                if (gfx::kGles && e.window.event == SDL_WINDOWEVENT_HIDDEN) focusLost_ = true;
                 break;
             default: break;
         }
@@ -212,7 +212,7 @@ void GamePresenter::draw(World& world) {
     };
     const auto begin = WallClock::now();
     gfx::CameraView camera;
-    gatherScene(world, width_, height_, items_, camera);
+    gatherScene(world, width_, height_, items_, camera, &insets_);
     timings_.gatherMs = msSince(begin);
     // Sound is heard from the camera the player looks through.
     if (!offscreen_) AudioMixer::of(world).setListener(camera.position, camera.rotation);
@@ -222,7 +222,7 @@ void GamePresenter::draw(World& world) {
     timings_.sceneMs = msSince(phase);
     phase = WallClock::now();
     // The minimap and any other inset, over the main view: no sky, no shadows.
-    for (const InsetView& inset : gatherInsets(world, width_, height_))
+    for (const InsetView& inset : insets_)
         renderer_->drawScene(items_, inset.camera, gfx::Lighting{}, inset.viewport, false, false, &inset.background);
     timings_.insetsMs = msSince(phase);
     phase = WallClock::now();
@@ -267,7 +267,7 @@ float GamePresenter::present(World& world) {
     auto now = std::chrono::steady_clock::now();
     double took = std::chrono::duration<double>(now - last_).count();
     // The browser paces frames itself (its animation frame); a sleep there would stall the page.
-    if (!offscreen_ && !CITYDRIVE_GLES && took < kFrameCap) {
+    if (!offscreen_ && !gfx::kGles && took < kFrameCap) {
         std::this_thread::sleep_for(std::chrono::duration<double>(kFrameCap - took));
         now = std::chrono::steady_clock::now();
         took = std::chrono::duration<double>(now - last_).count();

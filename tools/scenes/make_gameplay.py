@@ -1,31 +1,33 @@
 #!/usr/bin/env python3
-"""Writes content/scenes/GamePlay.json: the level scene with its HUD and five levels.
+"""Writes content/scenes/GamePlay.json: the level scene, five levels played in the city.
 
-The scene is data; this script only keeps its many widgets consistent (positions, names and
-the references between them). Run it after changing the layout: python3 tools/scenes/make_gameplay.py
+The scene is free roam's (make_freeroam: the city, its traffic, the player on foot, the showroom
+vehicles, the walking and chase cameras, the phone's controls) with the level director, its
+countdown, the level panels of the HUD, and the levels. Each level has its own start just
+south of the city (a spawner of its own that parks the vehicle chosen in the showroom beside
+it), intro shots over the city and a chain of objective markers up one straight street, so that
+a player who drives reasonably meets the time limit with a good margin.
+
+Every run writes the same file: python3 tools/scenes/make_gameplay.py [--seed N]
+
+World frame: x east, y up, z north; a yaw of 90 degrees faces east.
 """
+import argparse
 import json
 import pathlib
 
-from figure import animated, figure
+import make_city as city
+import make_freeroam as freeroam
+from make_city import coord, dump, obj, r2
 from scenedata import call
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+LANE = 3.25   # the middle of the lane traffic keeps to, right of a street's centre line
+MARKER_Y = 0.03
 
 
-def rect(anchor, pos, size, pivot=None):
-    """A rectangle anchored at a point of its parent. Written here with y up (anchor [0, 1] is
-    the top-left corner, positive offsets go up); the layout itself counts y downwards."""
-    anchor = [anchor[0], 1 - anchor[1]]
-    pos = [pos[0], -pos[1]]
-    r = {"type": "RectLayout", "anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos, "sizeDelta": size}
-    if pivot:
-        r["pivot"] = pivot
-    return r
-
-
-def stretch():
-    return {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+# Anchored at a point of the parent, written with y up ([0, 1] is the top-left corner).
+rect = freeroam.rect
 
 
 def image(color, sprite=None):
@@ -40,75 +42,73 @@ def text(value, size=28, color="#FFFFFF", align="MiddleCenter"):
 
 
 def button(name, anchor, pos, size, label, calls, color="#2E7D32", active=True):
-    return {
-        "name": name,
-        "active": active,
-        "components": [rect(anchor, pos, size), image(color, "rounded"),
-                       {"type": "Button", "onClick": calls}],
-        "children": [{"name": "Label", "components": [stretch(), text(label, 26)]}],
-    }
+    return {"name": name, "active": active,
+            "components": [rect(anchor, pos, size), image(color, "rounded"), {"type": "Button", "onClick": calls}],
+            "children": [{"name": "Label", "components": [freeroam.stretch(), text(label, 26)]}]}
 
 
 def slider(name, anchor, pos, size, color, maximum):
-    return {
-        "name": name,
-        "components": [rect(anchor, pos, size), image("#00000088", "rounded"),
-                       {"type": "Slider", "minValue": 0, "maxValue": maximum, "value": maximum,
-                        "interactable": False, "fillRect": "HUD/" + name + "/Fill"}],
-        "children": [{"name": "Fill", "components": [stretch(), image(color, "rounded")]}],
-    }
+    return {"name": name,
+            "components": [rect(anchor, pos, size), image("#00000088", "rounded"),
+                           {"type": "Slider", "minValue": 0, "maxValue": maximum, "value": maximum,
+                            "interactable": False, "fillRect": "HUD/" + name + "/Fill"}],
+            "children": [{"name": "Fill", "components": [freeroam.stretch(), image(color, "rounded")]}]}
 
 
 def panel(name, color, children, active=False):
-    return {"name": name, "active": active, "components": [stretch(), image(color)], "children": children}
+    return {"name": name, "active": active, "components": [freeroam.stretch(), image(color)], "children": children}
 
 
 HUD_BUTTON = "#1565C0"
 
-hud = {
-    "name": "HUD",
-    "components": [
-        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
-        {"type": "AudioSource"},
-        {"type": "OnFocusLost", "calls": [call("HUD", "UIManager.Pause")]},
-        {"type": "UIManager",
-         "Controls": ["HUD/Controls/Left", "HUD/Controls/Right", "HUD/Controls/Jump"],
-         "PauseDialouge": "HUD/PausePanel", "LoadingDialouge": "HUD/LoadingPanel",
-         "WinDialouge": "HUD/WinPanel", "LoseDialouge": "HUD/LosePanel", "Next": "HUD/WinPanel/Next",
-         "alertPopup": "HUD/Alert", "missionPanel": "HUD/MissionPanel", "acceptBtn": "HUD/MissionPanel/Accept",
-         "rejectBtn": "HUD/MissionPanel/Reject", "rejectPos": "HUD/MissionPanel/RejectAlone",
-         "rejectposition": "HUD/MissionPanel/RejectBeside", "missionText": "HUD/MissionPanel/Statement",
-         "timer": "HUD/MissionTimer", "targetAchievedText": "HUD/MissionProgress",
-         "scoresTxt": "HUD/CoinBox/Coins", "coinsEarned": "HUD/WinPanel/CoinsEarned",
-         "btnSound": "button-click", "coinsSound": "coin", "winAud": "win-jingle", "loseAud": "lose-jingle",
-         "player": "Player", "coinEffect": "Player/CoinBurst"},
-    ],
-    "children": [
-        {"name": "CoinBox", "components": [rect([0, 1], [150, -45], [260, 60]), image("#00000088", "rounded")],
-         "children": [
-             {"name": "Icon", "components": [rect([0, 0.5], [35, 0], [44, 44]), image("#FFD54F", "coin")]},
-             {"name": "Coins", "components": [rect([0.5, 0.5], [25, 0], [180, 50]), text("0", 32, "#FFD54F")]}]},
+
+def child(o, name):
+    """A child of free roam's HUD this scene changes; free roam's layout must still have it."""
+    for c in o.get("children", []):
+        if c["name"] == name:
+            return c
+    raise SystemExit("make_gameplay: free roam's %s has no child %r any more" % (o["name"], name))
+
+
+def hud():
+    """Free roam's HUD (coins, pause, the phone's controls, the fade and loading panels) with
+    the level's widgets: health and countdown bars, the instruction box, the mission board's
+    panel, and the win and lose panels."""
+    h = freeroam.hud()
+    manager = next(c for c in h["components"] if c["type"] == "UIManager")
+    manager.update({
+        "WinDialouge": "HUD/WinPanel", "LoseDialouge": "HUD/LosePanel", "Next": "HUD/WinPanel/Next",
+        "alertPopup": "HUD/Alert", "missionPanel": "HUD/MissionPanel", "acceptBtn": "HUD/MissionPanel/Accept",
+        "rejectBtn": "HUD/MissionPanel/Reject", "rejectPos": "HUD/MissionPanel/RejectAlone",
+        "rejectposition": "HUD/MissionPanel/RejectBeside", "missionText": "HUD/MissionPanel/Statement",
+        "timer": "HUD/MissionTimer", "targetAchievedText": "HUD/MissionProgress",
+        "coinsEarned": "HUD/WinPanel/CoinsEarned", "coinEffect": "Player/CoinBurst",
+    })
+    # The coin box moves left a little: the health bar runs under the top centre.
+    coins = child(h, "CoinBox")
+    coins["components"][0] = rect([1, 1], [-290, -80], [250, 70])
+    child(coins, "Coins")["components"][0] = rect([0.5, 0.5], [22, 0], [170, 56])
+    # The boarding hint goes under the health and countdown bars.
+    child(h, "VehicleHint")["components"][0] = rect([0.5, 1], [0, -200], [620, 120])
+    # The pause control comes with the end of the intro.
+    child(h, "PauseButton")["active"] = False
+    # The spawner's fade panel is not used: the intro shots cover the start of a level.
+    level_widgets = [
         slider("HealthBar", [0.5, 1], [0, -80], [420, 26], "#E53935", 100),
         slider("Countdown", [0.5, 1], [0, -112], [420, 18], "#42A5F5", 60),
         {"name": "MissionTimer", "active": False,
          "components": [rect([0.5, 1], [0, -136], [300, 14]), image("#00000088"), {"type": "Slider", "interactable": False}]},
-        {"name": "MissionProgress", "components": [rect([1, 1], [-120, -110], [200, 40]), text("", 26),
-                                                   ]},
-        button("PauseButton", [1, 1], [-50, -45], [70, 70], "II", [call("HUD", "UIManager.Pause")], HUD_BUTTON, False),
+        {"name": "MissionProgress", "components": [rect([1, 1], [-290, -150], [200, 40]), text("", 26)]},
         {"name": "Alert", "active": False,
          "components": [rect([0.5, 0.5], [0, 200], [360, 50]), image("#B71C1C", "rounded")],
-         "children": [{"name": "Label", "components": [stretch(), text("Low health!", 28)]}]},
-        {"name": "Controls", "components": [stretch()], "children": [
-            button("Left", [0, 0], [90, 90], [120, 120], "<", [], "#37474F88"),
-            button("Right", [0, 0], [230, 90], [120, 120], ">", [], "#37474F88"),
-            button("Jump", [1, 0], [-100, 100], [140, 140], "Jump", [], "#37474F88")]},
+         "children": [{"name": "Label", "components": [freeroam.stretch(), text("Low health!", 28)]}]},
         {"name": "InstructionBox", "active": False,
          "components": [rect([0.5, 0.5], [0, 40], [760, 300]), image("#0D47A1EE", "rounded")],
          "children": [
              {"name": "Instruction", "components": [rect([0.5, 0.5], [0, 30], [700, 190]),
                                                     text("", 30, "#FFFFFF", "UpperLeft"),
                                                     {"type": "AudioSource", "clip": "key-click"}]},
-             button("Close", [0.5, 0], [0, 50], [220, 64], "Start",
+             button("Close", [0.5, 0], [0, 50], [220, 80], "Start",
                     [call("Director", "GameManager.DeactiveMissionDialog")], "#2E7D32")]},
         {"name": "MissionPanel", "active": False,
          "components": [rect([0.5, 0.5], [0, 0], [640, 280]), image("#263238EE", "rounded")],
@@ -119,11 +119,6 @@ hud = {
              button("Reject", [0.5, 0], [120, 50], [200, 60], "Close", [], "#C62828"),
              {"name": "RejectAlone", "components": [rect([0.5, 0], [0, 50], [10, 10])]},
              {"name": "RejectBeside", "components": [rect([0.5, 0], [120, 50], [10, 10])]}]},
-        panel("PausePanel", "#000000AA", [
-            {"name": "Title", "components": [rect([0.5, 0.5], [0, 180], [500, 80]), text("Paused", 56)]},
-            button("Resume", [0.5, 0.5], [0, 60], [300, 70], "Resume", [call("HUD", "UIManager.Resume")], HUD_BUTTON),
-            button("Restart", [0.5, 0.5], [0, -30], [300, 70], "Restart", [call("HUD", "UIManager.Restart")], HUD_BUTTON),
-            button("Menu", [0.5, 0.5], [0, -120], [300, 70], "Menu", [call("HUD", "UIManager.Menu")], HUD_BUTTON)]),
         panel("WinPanel", "#1B5E20CC", [
             {"name": "Title", "components": [rect([0.5, 0.5], [0, 180], [600, 90]), text("Level complete!", 56)]},
             {"name": "CoinsEarned", "components": [rect([0.5, 0.5], [0, 80], [400, 60]), text("0", 40, "#FFD54F"),
@@ -133,121 +128,174 @@ hud = {
             button("Menu", [0.5, 0.5], [0, -130], [300, 70], "Menu", [call("HUD", "UIManager.Menu")], HUD_BUTTON)]),
         panel("LosePanel", "#B71C1CCC", [
             {"name": "Title", "components": [rect([0.5, 0.5], [0, 180], [600, 90]), text("Level failed", 56)]},
-            {"name": "Buttons", "components": [stretch()], "children": [
+            {"name": "Buttons", "components": [freeroam.stretch()], "children": [
                 button("Retry", [0.5, 0.5], [0, 40], [300, 70], "Try again", [call("HUD", "UIManager.ReloadTheScene")], HUD_BUTTON),
                 button("Menu", [0.5, 0.5], [0, -50], [300, 70], "Menu", [call("HUD", "UIManager.Menu")], HUD_BUTTON),
                 button("Okbtn_1", [0.5, 0.5], [-170, -150], [300, 70], "Continue", [call("HUD", "UIManager.showReardedVideo")], "#6A1B9A"),
                 button("Okbtn_2", [0.5, 0.5], [170, -150], [300, 70], "Continue (video)", [call("HUD", "UIManager.showReardedVideo")], "#6A1B9A", False)]}]),
-        panel("LoadingPanel", "#000000FF", [
-            {"name": "Label", "components": [rect([0.5, 0.5], [0, 40], [600, 80]), text("Loading...", 48)]}]),
-    ],
-}
+    ]
+    # Drawn over the controls, under the pause and loading panels.
+    at = [c["name"] for c in h["children"]].index("PausePanel")
+    h["children"][at:at] = level_widgets
+    return h
 
+
+# ---- the levels ------------------------------------------------------------------------------
+# Every level starts on the grass south of the city, in line with the northbound lane of one of
+# its north-south streets: the player stands 4 m beyond the outer sidewalk and the spawner parks
+# the vehicle 8 m south of the player, facing north. Driving straight ahead crosses the
+# sidewalk and the edge road square on (a kerb taken at a slant throws the car sideways) and
+# runs up the street; a level then goes on up it or turns once at a junction.
+
+EDGE = coord(city.GRID - 1) + city.ROAD_HALF + city.SIDEWALK   # the city's outer sidewalk edge
+# The first showroom car's handle zone is 2.2 m west of the player and 7.5 m south (the zone
+# reaches from 1.4 to 3 m west and 6.8 to 8.8 m south of the player).
+START_YAW = 196
+
+
+def start_of(column):
+    return [coord(column) + LANE, freeroam.RIDE, -EDGE - 4]
+
+
+def mid(k):
+    """The middle of the k-th block along an axis, between junctions k and k + 1."""
+    return (coord(k) + coord(k + 1)) / 2
+
+
+def north(column, block, off=0.0):
+    """The northbound lane of street `column`, in the middle of its `block`-th block (or `off`
+    metres north of the middle)."""
+    return (coord(column) + LANE, mid(block) + off)
+
+
+def east(row, block):
+    """The eastbound lane of street `row` (an east-west street), in the middle of its `block`-th block."""
+    return (mid(block), coord(row) - LANE)
+
+
+def shot(x, y, z, pitch, yaw, seconds):
+    return ((x, y, z), (pitch, yaw, 0), seconds)
+
+
+# (instruction, time limit, start column, intro shots, objectives). Every chain runs up one
+# street through its junctions (the lights are the player's to mind); objective volumes span
+# the whole road. The shots: the start from behind, then the street from above its end.
+ROAD = 2 * city.ROAD_HALF
 LEVELS = [
-    # (instruction, time limit, intro shot times, objective positions)
-    ("Drive to the marked square before the time runs out.", 90, [2.0], [(0, 0, 40), (30, 0, 60)]),
-    ("Collect the three checkpoints along the avenue.", 120, [1.5, 1.5], [(20, 0, 20), (40, 0, 40), (60, 0, 20)]),
-    ("Reach the harbour, then come back to the plaza.", 150, [1.5, 1.5, 1.5], [(-40, 0, 80), (-60, 0, 120), (0, 0, 10)]),
-    ("Visit every corner of the old town.", 180, [1.0, 1.5], [(50, 0, 50), (-50, 0, 50), (-50, 0, -50), (50, 0, -50)]),
-    ("The grand tour: five stops across the city.", 240, [1.0, 1.0, 1.0, 1.5],
-     [(0, 0, 60), (60, 0, 60), (60, 0, -60), (-60, 0, -60), (0, 0, 0)]),
+    ("Drive to the marked square before the time runs out.", 90, 3,
+     [shot(-33, 25, -300, 20, 0, 2.0)],
+     [north(3, 0), north(3, 1)]),
+    ("Collect the three checkpoints along the avenue.", 120, 2,
+     [shot(-105, 30, -300, 18, 0, 1.5), shot(-75, 70, -110, 35, 210, 1.5)],
+     [north(2, 0), north(2, 1), north(2, 2)]),
+    ("Race up the east side of town: three markers, the last one beyond the market.", 150, 7,
+     [shot(255, 30, -300, 18, 0, 1.5), shot(285, 70, -250, 35, 330, 1.5), shot(285, 70, -40, 35, 210, 1.5)],
+     [north(7, 1), north(7, 2), north(7, 3)]),
+    ("Four checkpoints up the long street on the west edge of town.", 180, 0,
+     [shot(-249, 30, -300, 18, 0, 1.0), shot(-215, 80, -40, 35, 210, 1.5)],
+     [north(0, 0), north(0, 1), north(0, 2), north(0, 3)]),
+    ("The grand tour: five stops in a row, don't miss one.", 240, 2,
+     [shot(-105, 30, -300, 18, 0, 1.0), shot(-75, 70, -250, 35, 330, 1.0),
+      shot(-75, 70, -110, 35, 330, 1.0), shot(-75, 70, -20, 35, 210, 1.5)],
+     [north(2, 0, -15), north(2, 0, 15), north(2, 1), north(2, 2), north(2, 3)]),
 ]
+# Lighter traffic than free roam's: the player races the clock, not a jam at every light.
+TRAFFIC_POOL = 12
 
 
-def level(index, instruction, limit, shots, objectives):
+def objective(index, at, yaw):
+    x, z = at
+    size = [ROAD + 2, 5, 12]
+    return obj("Objective%d" % (index + 1), [x, MARKER_Y, z], [0, yaw, 0] if yaw else None, active=False, components=[
+        # A flat square with a ring of light over it, seen from the chase camera a block away.
+        freeroam.flat(ROAD - 1, 10, "Marker"),
+        {"type": "BoxCollider", "isTrigger": True, "size": size, "centre": [0, 2.5, 0]},
+        {"type": "ObjectiveZone", "onReached": [call("Director", "GameManager.UpdateObjective")]},
+    ], children=[obj("Beacon", [0, 3, 0], components=[
+        {"type": "MeshRenderer", "mesh": {"shape": "Cylinder", "radius": 1.2, "height": 6}, "materials": ["Marker"],
+         "castShadows": False}])])
+
+
+def level(index, instruction, limit, column, shots, objectives, showroom):
     name = "Level%d" % (index + 1)
     path = "Levels/" + name
-    shot_objects = []
-    for i, _ in enumerate(shots):
-        angle = (i * 90 + 30) % 360
-        shot_objects.append({"name": "Shot%d" % (i + 1), "active": False, "position": [0, 25 + 5 * i, -40],
-                             "rotation": [25, angle, 0], "components": [{"type": "Camera", "depth": 1}]})
-    objective_objects = []
-    for i, (x, y, z) in enumerate(objectives):
-        objective_objects.append({
-            "name": "Objective%d" % (i + 1), "active": False, "position": [x, y, z],
-            "components": [{"type": "MeshRenderer", "mesh": {"shape": "Cylinder", "radius": 3, "height": 0.3},
-                            "materials": ["Marker"]},
-                           # Reaching the marker completes the objective.
-                           {"type": "BoxCollider", "isTrigger": True, "size": [6, 4, 6]},
-                           {"type": "VolumeCalls", "tag": "Player", "once": True,
-                            "onEnter": [call("Director", "GameManager.UpdateObjective")]}]})
-    return {
-        "name": name,
-        "active": False,
-        "components": [{"type": "LevelStats", "time": limit, "pointsToWin": len(objectives),
-                        "animScene": [path + "/" + s["name"] for s in shot_objects],
-                        "scenesTime": shots,
-                        "objectives": [path + "/" + o["name"] for o in objective_objects],
-                        "missionText": instruction}],
-        "children": [{"name": "IntroBanner", "active": False}] + shot_objects + objective_objects,
-    }
-
-
-def building(i, x, z, w, d, h, material):
-    return {"name": "Building%d" % i, "position": [x, h / 2, z],
-            "components": [{"type": "MeshRenderer", "mesh": {"shape": "Box", "size": [w, h, d]}, "materials": [material]}]}
+    shot_objects = [obj("Shot%d" % (i + 1), list(pos), list(rot), active=False,
+                        components=[{"type": "Camera", "depth": 1, "farClipPlane": 600}])
+                    for i, (pos, rot, _) in enumerate(shots)]
+    # Objectives in an eastbound lane are turned across their east-west street.
+    across = lambda at: any(abs(at[1] - (coord(j) - LANE)) < 0.01 for j in range(city.GRID))
+    objective_objects = [objective(i, at, 90 if across(at) else 0) for i, at in enumerate(objectives)]
+    start = start_of(column)
+    return obj(name, active=False, components=[
+        {"type": "LevelStats", "time": limit, "pointsToWin": len(objectives),
+         "animScene": [path + "/" + s["name"] for s in shot_objects], "scenesTime": [s for _, _, s in shots],
+         "objectives": [path + "/" + o["name"] for o in objective_objects],
+         "spawnPoints": [path + "/Start"], "missionText": instruction}],
+        children=[obj("IntroBanner", active=False)] + shot_objects + objective_objects + [
+            # Facing the driver's door of the vehicle parked 8 m south (past its front corner):
+            # walking straight ahead leads into its handle zone.
+            obj("Start", start, [0, START_YAW, 0]),
+            obj("Spawner", components=[
+                {"type": "PlayerSpawner", "player": "Player", "cam": "MainCamera", "car": showroom,
+                 "spawnposition": [path + "/Start"]}]),
+        ])
 
 
 def environment():
-    children = [{"name": "Ground", "components": [
-        {"type": "MeshRenderer", "mesh": {"shape": "Plane", "size": [400, 1, 400]}, "materials": ["Grass"]}]}]
-    n = 0
-    for gx in range(-3, 4):
-        for gz in range(-3, 4):
-            if gx == 0 or gz == 0:
-                continue  # the avenues
-            n += 1
-            h = 8 + ((gx * 7 + gz * 13) % 5) * 6
-            children.append(building(n, gx * 30, gz * 30, 16, 16, h, ["Concrete", "Brick", "Office", "Sandstone"][n % 4]))
-    for axis, size in (("x", [400, 0.05, 12]), ("z", [12, 0.05, 400])):
-        children.append({"name": "Avenue-" + axis, "position": [0, 0.02, 0], "components": [
-            {"type": "MeshRenderer", "mesh": {"shape": "Box", "size": size}, "materials": ["Asphalt"]}]})
-    # A burning wreck by the avenue: standing in its heat costs health.
-    children.append({"name": "Hazard", "position": [-8, 0.5, 20], "components": [
-        {"type": "MeshRenderer", "mesh": {"shape": "Box", "size": [3, 1, 5]}, "materials": ["Burnt"]},
-        {"type": "BoxCollider", "isTrigger": True, "size": [6, 3, 8]},
-        {"type": "VolumeCalls", "tag": "Player", "onEnter": [call("Director", "GameManager.ReducePlayerHealth", 25)]}],
-        "children": [{"name": "Smoke", "position": [0, 1, 0], "components": [{"type": "ParticleEffect", "kind": "Smoke", "looping": True}]}]})
-    return {"name": "Env", "active": False, "children": children}
+    """What only the level scene has, shown by the director: a burning wreck on the grass west
+    of the first level's start; standing in its heat costs health."""
+    x, _, z = start_of(LEVELS[0][2])
+    return obj("Env", active=False, children=[
+        obj("Hazard", [x - 14, 0.5, z - 4], components=[
+            {"type": "MeshRenderer", "mesh": {"shape": "Box", "size": [1.8, 1, 4.2]}, "materials": ["Burnt"]},
+            {"type": "BoxCollider", "isTrigger": True, "size": [3, 3, 6]},
+            {"type": "VolumeCalls", "tag": "Player", "onEnter": [call("Director", "GameManager.ReducePlayerHealth", 25)]}],
+            children=[obj("Smoke", [0, 1, 0], components=[{"type": "ParticleEffect", "kind": "Smoke", "looping": True}])])])
 
 
-scene = {
-    "scene": "GamePlay",
-    "objects": [
-        {"name": "MainCamera", "tag": "MainCamera", "position": [0, 14, -30], "rotation": [20, 0, 0],
-         "components": [{"type": "Camera"}]},
+def build(seed):
+    scene = freeroam.build(seed)
+    scene["scene"] = "GamePlay"
+    objects = scene["objects"]
+    showroom = [o["name"] for o in objects if o["name"].startswith("Showroom")]
+    # Each level brings its own start and spawner; free roam's are left out.
+    objects = [o for o in objects if o["name"] not in ("StartPoints", "Spawner", "Director", "HUD")]
+    player = next(o for o in objects if o["name"] == "Player")
+    player["position"] = r2(start_of(LEVELS[0][2]))
+    # The coins' burst plays at the player (after the arrow, which stays the first child).
+    player["children"].append(obj("CoinBurst", components=[{"type": "ParticleEffect", "kind": "Coins", "playOnShow": False}]))
+    director = obj("Director", components=[
+        {"type": "AudioSource"},
+        {"type": "Timer", "timeSlider": "HUD/Countdown"},
+        {"type": "GameManager", "Levels": "Levels", "pauseButton": "HUD/PauseButton",
+         "missionInstructionBox": "HUD/InstructionBox", "env": "Env", "explosionSound": "explosion",
+         "missionText": "HUD/InstructionBox/Instruction", "HealthSlider": "HUD/HealthBar", "playerHealth": 100}])
+    level_objects = [
         environment(),
-        # The overhead minimap in the top-left corner, under the coin box.
-        {"name": "MinimapCamera", "position": [0, 150, 0], "rotation": [90, 0, 0],
-         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 70, "depth": 5,
-                         "nearClipPlane": 1, "farClipPlane": 300, "backgroundColor": "#1B2631",
-                         "viewportX": 0.015, "viewportY": 0.12, "viewportWidth": 0.16, "viewportHeight": 0.28}]},
-        {"name": "Player", "tag": "Player", "position": [0, 1, 0],
-         "components": [{"type": "Rigidbody", "isKinematic": True, "useGravity": False},
-                        {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8}] + animated(),
-         "children": [{"name": "CoinBurst", "components": [{"type": "ParticleEffect", "kind": "Coins", "playOnShow": False}]},
-                      # The collider's centre is the player's position: the feet are 0.9 below it.
-                      figure(at=(0, -0.9, 0), shirt="PlayerSuit")]},
-        {"name": "Levels", "children": [level(i, *l) for i, l in enumerate(LEVELS)]},
-        {"name": "Director",
-         "components": [
-             {"type": "AudioSource"},
-             {"type": "Timer", "timeSlider": "HUD/Countdown"},
-             {"type": "GameManager", "Levels": "Levels", "pauseButton": "HUD/PauseButton",
-              "missionInstructionBox": "HUD/InstructionBox", "env": "Env", "explosionSound": "explosion",
-              "missionText": "HUD/InstructionBox/Instruction", "HealthSlider": "HUD/HealthBar",
-              "playerHealth": 100}]},
-        hud,
-        {"name": "Services", "components": [
-            {"type": "ApplovinAdsManager", "LovinSdk": "citydrive-sdk", "LovinBanner": "citydrive-banner",
-             "LovinInters": "citydrive-interstitial", "LovinReward": "citydrive-rewarded", "MRECAds": "citydrive-mrec"},
-            {"type": "AnalyticsManager"}]},
-        {"name": "Glue", "components": [
-            {"type": "OnSceneStart", "calls": [call("Director", "GameManager.SetLevelData")]}]},
-    ],
-}
+        obj("Levels", children=[level(i, *l, showroom) for i, l in enumerate(LEVELS)]),
+        director,
+        hud(),
+        obj("Glue", components=[{"type": "OnSceneStart", "calls": [call("Director", "GameManager.SetLevelData")]}]),
+    ]
+    services = [o["name"] for o in objects].index("Services")
+    objects[services:services] = level_objects
+    for o in objects:
+        if o["name"] == "Traffic":
+            o["components"][0]["poolSize"] = TRAFFIC_POOL
+    scene["objects"] = objects
+    return scene
 
-out = ROOT / "content" / "scenes" / "GamePlay.json"
-out.write_text(json.dumps(scene, indent=1) + "\n")
-print("wrote", out)
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--seed", type=int, default=7, help="the city's random seed (default 7, the city's own)")
+    ap.add_argument("--out", default=str(ROOT / "content" / "scenes" / "GamePlay.json"))
+    args = ap.parse_args()
+    text_out = dump(build(args.seed)) + "\n"
+    json.loads(text_out)
+    pathlib.Path(args.out).write_text(text_out)
+    print("wrote", args.out, "(%d bytes)" % len(text_out))
+
+
+if __name__ == "__main__":
+    main()

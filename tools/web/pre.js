@@ -41,9 +41,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // (index.html?args=--scene%20City). ?script=FILE plays a script fetched from the same server.
   var params = new URLSearchParams(location.search);
   var args = ['--data-dir', dataDir];
-  // Without options the page opens the level, as ./game.sh play does until the start-up
-  // screens exist.
-  (params.get('args') || '--scene GamePlay').split(' ').forEach(function (a) { if (a.length > 0) args.push(a); });
+  // Without options the page starts as the program does: the build list's first scene.
+  (params.get('args') || '').split(' ').forEach(function (a) { if (a.length > 0) args.push(a); });
   Module.arguments = args;
   var script = params.get('script');
   if (script) {

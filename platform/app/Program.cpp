@@ -9,6 +9,8 @@
 #include <iostream>
 #include <thread>
 
+#include "platform/app/Recorder.h"
+#include "platform/app/ReplayPace.h"
 #include "platform/app/ScriptPlayer.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -17,6 +19,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/render/Screen.h"
 #include "platform/store/PrefStore.h"
 
 #ifndef CITYDRIVE_CONTENT_DIR
@@ -101,6 +104,10 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
     registerAllPlatformTypes();
     if (hooks.registerTypes) hooks.registerTypes();
 
+    // Before the seed is drawn: a record names its session's seed.
+    std::unique_ptr<Recorder> recorder;
+    if (!startSessionRecord(*options, recorder, error)) return fatal(error, 2);
+
     PrefStore store(dataDir / "prefs.db");
     PrefStore::setCurrent(&store);
 
@@ -130,11 +137,13 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
 
         ScriptPlayer script;
         const bool hasScript = !options->script.empty();
-        if (hasScript && !script.loadFile(options->script, error)) {
+        if (hasScript && (!script.loadFile(options->script, error) ||
+                          !applyRecordOptions(argc, argv, hooks.extraOptions, script, *options, error))) {
             log::setClock(nullptr);
             PrefStore::setCurrent(nullptr);
             return fatal(error, 2);
         }
+        if (script.isRecord() && options->seed) Random::global().seed(*options->seed);
 
         // Before the first frame: headless runs draw their debug lines into the final screenshot.
         DebugDraw::setEnabled(options->debugView);
@@ -183,6 +192,12 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
             std::signal(SIGTERM, onSignal);
             Input& input = Input::instance();
             float dt = kHeadlessFrame;  // headless frames are fixed; windowed ones take what the last took
+            ReplayPace pace;
+            if (options->replay) presenter->replayKeys = [&pace](Key key) { pace.key(key); };
+            if (recorder) {
+                input.setJournal([&recorder](const std::string& line) { recorder->note(line); });
+                recorder->note("window " + std::to_string(Screen::width()) + " " + std::to_string(Screen::height()));
+            }
             for (;;) {
                 if (hasScript) {
                     const auto status = script.beforeFrame(world);
@@ -194,14 +209,28 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                     }
                     if (status == ScriptPlayer::Status::Quit) break;
                     if (status == ScriptPlayer::Status::Finished && options->headless) break;
+                    if (status == ScriptPlayer::Status::Finished && options->replay) {
+                        log::info("the record " + options->script + " has been played to its end");
+                        break;
+                    }
                 }
                 if (world.quitRequested() || g_interrupted) break;
                 if (options->quitAfter && world.clock().gameTime + 1e-9 >= *options->quitAfter) break;
 
                 if (!options->headless && !presenter->pollInput()) break;
+                if (options->replay && !pace.mayRun()) {
+                    presenter->present(world);  // paused: the picture stays, no frame runs
+                    continue;
+                }
+                if (const auto seconds = script.frameSeconds()) dt = *seconds;
+                if (recorder) dt = recorder->frame(dt);
+                input.setJournalOpen(false);
                 input.beginFrame();
                 world.frame(dt);
-                if (presenter) {
+                input.setJournalOpen(true);
+                if (options->replay) {
+                    if (pace.afterFrame(dt)) presenter->present(world);
+                } else if (presenter) {
                     const float took = presenter->present(world);
                     // A scripted run is a replay: fixed frames in a window too, so it logs the
                     // same as headless.
@@ -218,6 +247,10 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                 log::error("screenshot: " + why);
                 if (exitCode == 0) exitCode = 2;
             }
+        }
+        if (recorder) {
+            Input::instance().setJournal(nullptr);
+            recorder->close();
         }
         if (hooks.beforeShutdown) hooks.beforeShutdown(world);
         if (presenter) presenter->close();

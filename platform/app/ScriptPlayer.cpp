@@ -1,6 +1,8 @@
 #include "platform/app/ScriptPlayer.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -10,10 +12,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneGlue.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/store/PrefStore.h"
 #include "platform/ui/Button.h"
 
@@ -159,7 +163,29 @@ std::string vec3Text(const glm::vec3& v) {
     return formatFloat(v.x) + " " + formatFloat(v.y) + " " + formatFloat(v.z);
 }
 
+bool parseFrameSeconds(const std::string& text, float& out) {
+    return parseFloat(text, out) && out > 0.0f && out <= 60.0f;
+}
+
+// Options a record may carry: the ones that shape the session, not where its files go.
+bool recordMayCarry(const std::string& option) {
+    static const char* const kRefused[] = {"--headless", "--data-dir", "--script", "--record", "--replay", "--log",
+                                           "--content",  "--check",    "--screenshot", "--help", "--version", "-h"};
+    if (option.rfind("--", 0) != 0) return false;
+    return std::find(std::begin(kRefused), std::end(kRefused), option) == std::end(kRefused);
+}
+
 }  // namespace
+
+#ifndef CITYDRIVE_VERSION
+#define CITYDRIVE_VERSION "0.1.0"
+#endif
+const char* ScriptPlayer::gameVersion() { return CITYDRIVE_VERSION; }
+
+std::uint64_t ScriptPlayer::sumStep(std::uint64_t sum, const std::string& line) {
+    for (unsigned char c : line) sum = (sum ^ c) * 1099511628211ull;
+    return (sum ^ static_cast<unsigned char>('\n')) * 1099511628211ull;
+}
 
 void ScriptPlayer::addCommand(const std::string& name, Extension extension) { extensions()[name] = std::move(extension); }
 
@@ -235,23 +261,60 @@ bool ScriptPlayer::loadFile(const std::string& file, std::string& error) {
 bool ScriptPlayer::loadText(const std::string& name, const std::string& text, std::string& error) {
     file_ = name;
     lines_.clear();
+    isRecord_ = false;
+    recordOptions_.clear();
     std::istringstream in(text);
     std::string raw;
     int number = 0;
+    // A record checks itself: sums over its lines, its header first, nothing cut off.
+    std::uint64_t sum = kSumStart;
+    int sumFrom = 1;
+    bool header = true;
     while (std::getline(in, raw)) {
         ++number;
         Line line;
         line.number = number;
         std::string why;
-        if (!tokenize(raw, line.words, why)) {
-            error = name + ":" + std::to_string(number) + ": " + why;
+        auto bad = [&](const std::string& message) {
+            error = name + ":" + std::to_string(number) + ": " + message;
             return false;
+        };
+        if (!tokenize(raw, line.words, why)) return bad(why);
+        if (!line.words.empty() && line.words[0] == "sum") {
+            if (!isRecord_) return bad("a sum line outside a record (a record starts with 'record VERSION')");
+            if (line.words.size() != 2) return bad("usage: sum HEX");
+            char want[32];
+            std::snprintf(want, sizeof want, "%016llx", static_cast<unsigned long long>(sum));
+            if (line.words[1] != want)
+                return bad("the record was changed after it was written: lines " + std::to_string(sumFrom) + " to " +
+                           std::to_string(number - 1) + " do not match their sum");
+            sum = kSumStart;
+            sumFrom = number + 1;
+            continue;
         }
+        sum = sumStep(sum, raw);
+        if (isRecord_ && in.eof() && !text.empty() && text.back() != '\n')
+            return bad("the record is cut off in this line");
         if (line.words.empty()) continue;
-        if (!check(line, why)) {
-            error = name + ":" + std::to_string(number) + ": " + why;
-            return false;
+        const std::string& cmd = line.words[0];
+        if (cmd == "record") {
+            if (!lines_.empty() || isRecord_) return bad("'record' must be the first command of a record");
+            if (line.words.size() != 2) return bad("usage: record VERSION");
+            if (line.words[1] != gameVersion())
+                return bad("a record of version " + line.words[1] + " of the game; this is version " + gameVersion() +
+                           ", which does not play it back");
+            isRecord_ = true;
+            continue;
         }
+        if (cmd == "option") {
+            if (!isRecord_ || !header) return bad("'option' lines belong to a record's header, right after 'record'");
+            if (line.words.size() < 2 || line.words.size() > 3 || !recordMayCarry(line.words[1]))
+                return bad("usage: option --NAME [VALUE] (an option that shapes the session, not --data-dir, --script ...)");
+            recordOptions_.insert(recordOptions_.end(), line.words.begin() + 1, line.words.end());
+            continue;
+        }
+        header = false;
+        if (!check(line, why)) return bad(why);
         lines_.push_back(std::move(line));
     }
     return true;
@@ -272,8 +335,28 @@ bool ScriptPlayer::check(const Line& line, std::string& error) const {
         return need(n == 1 && parseNumber(w[1], num) && num >= 0 && num <= kMaxWaitSeconds,
                     "wait SECONDS (a number from 0 to " + std::to_string(static_cast<long long>(kMaxWaitSeconds)) + ")");
     if (cmd == "frames")
-        return need(n == 1 && parseInt(w[1], whole) && whole >= 0 && whole <= std::numeric_limits<int>::max(),
-                    "frames N (a whole number from 0 to " + std::to_string(std::numeric_limits<int>::max()) + ")");
+        return need((n == 1 || (n == 2 && parseFrameSeconds(w[2], f))) && parseInt(w[1], whole) && whole >= 0 &&
+                        whole <= std::numeric_limits<int>::max(),
+                    "frames N [DT] (a whole number from 0 to " + std::to_string(std::numeric_limits<int>::max()) +
+                        ", seconds a frame above 0 and at most 60)");
+    if (cmd == "frame") return need(n == 1 && parseFrameSeconds(w[1], f), "frame DT (seconds above 0, at most 60)");
+    if (cmd == "pointer") {
+        if (n >= 1 && w[1] == "move") return need(n == 3 && parseFloat(w[2], f) && parseFloat(w[3], f), "pointer move X Y");
+        return need(n == 3 && (w[1] == "down" || w[1] == "up") && parseFloat(w[2], f) && parseFloat(w[3], f),
+                    "pointer down|up|move X Y");
+    }
+    if (cmd == "finger") {
+        const bool id = n >= 2 && parseInt(w[2], whole) && whole >= INT32_MIN && whole <= INT32_MAX;
+        if (n >= 1 && w[1] == "up") return need(n == 2 && id, "finger up ID");
+        return need(n == 4 && (w[1] == "down" || w[1] == "move") && id && parseFloat(w[3], f) && parseFloat(w[4], f),
+                    "finger down|move ID X Y | finger up ID");
+    }
+    if (cmd == "release-all") return need(n == 0, "release-all");
+    if (cmd == "focus") return need(n == 1 && w[1] == "lost", "focus lost");
+    if (cmd == "window")
+        return need(n == 2 && parseInt(w[1], whole) && whole >= 1 && whole <= 16384 && parseInt(w[2], whole) &&
+                        whole >= 1 && whole <= 16384,
+                    "window W H (pixels, 1 to 16384)");
     if (cmd == "key") {
         if (!need(n == 2 && (w[1] == "down" || w[1] == "up" || w[1] == "tap"), "key down|up|tap KEY")) return false;
         if (!parseKey(w[2])) {
@@ -282,7 +365,7 @@ bool ScriptPlayer::check(const Line& line, std::string& error) const {
         }
         return true;
     }
-    if (cmd == "axis") return need(n == 2 && parseFloat(w[2], f), "axis NAME VALUE");
+    if (cmd == "axis") return need(n == 2 && (w[2] == "off" || parseFloat(w[2], f)), "axis NAME VALUE|off");
     if (cmd == "button") return need(n == 2 && (w[1] == "down" || w[1] == "up" || w[1] == "tap"), "button down|up|tap NAME");
     if (cmd == "click") return need(n == 1, "click PATH");
     if (cmd == "touch") return need(n == 2 && parseFloat(w[1], f) && parseFloat(w[2], f), "touch X Y");
@@ -387,6 +470,7 @@ ScriptPlayer::Status ScriptPlayer::beforeFrame(World& world) {
 
 void ScriptPlayer::afterFrame(float seconds) {
     if (framesLeft_ > 0) --framesLeft_;
+    if (framesLeft_ == 0) frameSeconds_.reset();
     if (secondsLeft_ > 0) secondsLeft_ -= seconds;
     if (secondsLeft_ < 1e-9) secondsLeft_ = 0;
     for (auto& t : taps_) {
@@ -410,10 +494,46 @@ bool ScriptPlayer::run(World& world, const Line& line) {
         parseNumber(w[1], secondsLeft_);
         return true;
     }
-    if (cmd == "frames") {
-        long long n = 0;
-        parseInt(w[1], n);  // 0..INT_MAX, checked at load
+    if (cmd == "frames" || cmd == "frame") {
+        long long n = 1;
+        if (cmd == "frames") parseInt(w[1], n);  // 0..INT_MAX, checked at load
         framesLeft_ = static_cast<int>(n);
+        frameSeconds_.reset();
+        if (w.size() == 2 && cmd == "frame") frameSeconds_ = floatOf(w[1]);
+        if (w.size() == 3) frameSeconds_ = floatOf(w[2]);
+        return true;
+    }
+    if (cmd == "pointer") {
+        const glm::vec2 p(floatOf(w[2]), floatOf(w[3]));
+        if (w[1] == "move") {
+            input.setPointerPosition(p);
+        } else {
+            input.setPointer(p, w[1] == "down");
+        }
+        return true;
+    }
+    if (cmd == "finger") {
+        long long id = 0;
+        parseInt(w[2], id);
+        if (w[1] == "down") input.touchDown(static_cast<int>(id), {floatOf(w[3]), floatOf(w[4])});
+        if (w[1] == "move") input.touchMove(static_cast<int>(id), {floatOf(w[3]), floatOf(w[4])});
+        if (w[1] == "up") input.touchUp(static_cast<int>(id));
+        return true;
+    }
+    if (cmd == "release-all") {
+        input.releaseAll();
+        return true;
+    }
+    if (cmd == "focus") {
+        // As the window does when it loses focus: the scene says how the game pauses.
+        for (OnFocusLost* glue : world.findObjectsOfType<OnFocusLost>()) invokeAll(glue->calls);
+        return true;
+    }
+    if (cmd == "window") {
+        long long width = 0, height = 0;
+        parseInt(w[1], width);
+        parseInt(w[2], height);
+        Screen::setSize(static_cast<int>(width), static_cast<int>(height));
         return true;
     }
     if (cmd == "key") {
@@ -423,6 +543,10 @@ bool ScriptPlayer::run(World& world, const Line& line) {
         return true;
     }
     if (cmd == "axis") {
+        if (w[2] == "off") {
+            input.clearAxis(w[1]);
+            return true;
+        }
         input.setAxis(w[1], floatOf(w[2]));
         return true;
     }

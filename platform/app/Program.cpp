@@ -236,6 +236,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                     // same as headless.
                     if (!options->headless && !hasScript) dt = std::max(took, 1e-4f);
                 }
+                if (recorder) recorder->flush();  // what the drawing told (a focus loss) is kept at once
                 if (hasScript) script.afterFrame(dt);
             }
         }

@@ -1,6 +1,7 @@
 #include "platform/app/Recorder.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,13 +43,14 @@ Recorder::~Recorder() { close(); }
 bool Recorder::open(const std::filesystem::path& file, const std::vector<std::string>& optionWords, std::string& error) {
     close();
     file_ = file;
-    fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         error = "cannot write the record " + file.string() + ": " + std::strerror(errno);
         return false;
     }
     end_ = 0;
     run_.clear();
+    pending_.clear();
     runFrames_ = 0;
     sum_ = ScriptPlayer::kSumStart;
     linesInSum_ = 0;
@@ -64,60 +66,81 @@ bool Recorder::open(const std::filesystem::path& file, const std::vector<std::st
     }
     if (!writeAt(header, 0)) {
         error = "cannot write the record " + file.string() + ": " + std::strerror(errno);
-        ::close(fd_);
-        fd_ = -1;
+        closeFile(0);
         return false;
     }
-    commit(header);
+    hashLines(header);
+    end_ = static_cast<long long>(header.size());
     return true;
 }
 
 void Recorder::note(const std::string& line) {
-    // Written at once: an event is on disk even if the session dies before its frame.
     if (fd_ < 0 || failed_) return;
-    if (runFrames_ > 0) commit(run_);
-    run_.clear();
-    runFrames_ = 0;
-    std::string text = sumLineIfDue() + line + "\n";
-    if (!writeAt(text, end_)) {
-        failed_ = true;
-        log::error("the record " + file_.string() + " cannot be written any more: " + std::strerror(errno));
+    closeRun();
+    sumIfDue();
+    hashLines(line + "\n");
+    pending_ += line + "\n";
+}
+
+void Recorder::flush() {
+    if (fd_ < 0 || failed_ || pending_.empty()) return;
+    if (!writeAt(pending_, end_)) {
+        fail();
         return;
     }
-    end_ += static_cast<long long>(text.size() - line.size() - 1);
-    commit(line + "\n");
+    end_ += static_cast<long long>(pending_.size());
+    pending_.clear();
 }
 
-std::string Recorder::sumLineIfDue() {
-    if (linesInSum_ < kLinesPerSum) return "";
-    std::string line = "sum " + hex(sum_) + "\n";
-    sum_ = ScriptPlayer::kSumStart;
-    linesInSum_ = 0;
-    return line;
-}
-
+// Into the file's mapping: no system call a frame, and what is written stays in the file when
+// the process dies. The file grows a piece at a time; zero bytes stand after the end until
+// the record closes (a killed session's record ends in them).
 bool Recorder::writeAt(const std::string& text, long long offset) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::pwrite(fd_, text.data() + done, text.size() - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
+    const size_t need = static_cast<size_t>(offset) + text.size();
+    if (need > capacity_) {
+        size_t capacity = capacity_;
+        while (capacity < need) capacity += kPiece;
+        if (::ftruncate(fd_, static_cast<off_t>(capacity)) != 0) return false;
+        void* map = map_ ? ::mremap(map_, capacity_, capacity, MREMAP_MAYMOVE)
+                         : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+        if (map == MAP_FAILED) return false;
+        map_ = static_cast<char*>(map);
+        capacity_ = capacity;
     }
+    std::memcpy(map_ + offset, text.data(), text.size());
     return true;
 }
 
-// Text already in the file at end_ becomes part of the finished lines (and of the next sum).
-void Recorder::commit(const std::string& text) {
+void Recorder::fail() {
+    failed_ = true;
+    log::error("the record " + file_.string() + " cannot be written any more: " + std::strerror(errno));
+}
+
+void Recorder::hashLines(const std::string& text) {
     size_t from = 0;
     while (from < text.size()) {
         const size_t nl = text.find('\n', from);
         const size_t to = nl == std::string::npos ? text.size() : nl;
-        sum_ = ScriptPlayer::sumStep(sum_, text.substr(from, to - from));
+        sum_ = ScriptPlayer::sumStep(sum_, std::string_view(text).substr(from, to - from));
         ++linesInSum_;
         from = to + 1;
     }
-    end_ += static_cast<long long>(text.size());
+}
+
+void Recorder::sumIfDue() {
+    if (linesInSum_ < kLinesPerSum) return;
+    pending_ += "sum " + hex(sum_) + "\n";
+    sum_ = ScriptPlayer::kSumStart;
+    linesInSum_ = 0;
+}
+
+// The run line in the file at end_ stops growing: it becomes a finished line.
+void Recorder::closeRun() {
+    if (runFrames_ == 0) return;
+    hashLines(run_);
+    end_ += static_cast<long long>(run_.size());
+    run_.clear();
+    runFrames_ = 0;
 }
 
 float Recorder::frame(float seconds) {
@@ -130,31 +153,43 @@ float Recorder::frame(float seconds) {
     carry_ = std::clamp(carry_, -0.1, 0.1);  // a long stall is not made up later
     if (fd_ < 0 || failed_) return used;
 
-    if (runFrames_ > 0 && text == runSeconds_) {
+    if (pending_.empty() && runFrames_ > 0 && text == runSeconds_) {
         ++runFrames_;
         run_ = "frames " + std::to_string(runFrames_) + " " + text + "\n";
-        if (!writeAt(run_, end_)) failed_ = true;
-    } else {
-        if (runFrames_ > 0) commit(run_);
-        const std::string sum = sumLineIfDue();
-        run_ = "frame " + text + "\n";
-        runSeconds_ = text;
-        runFrames_ = 1;
-        if (!writeAt(sum + run_, end_)) failed_ = true;
-        end_ += static_cast<long long>(sum.size());
+        if (!writeAt(run_, end_)) fail();
+        return used;
     }
-    if (failed_) log::error("the record " + file_.string() + " cannot be written any more: " + std::strerror(errno));
+    closeRun();
+    sumIfDue();
+    run_ = "frame " + text + "\n";
+    runSeconds_ = text;
+    runFrames_ = 1;
+    // The frame's events and its line in one write.
+    if (!writeAt(pending_ + run_, end_)) {
+        fail();
+        return used;
+    }
+    end_ += static_cast<long long>(pending_.size());
+    pending_.clear();
     return used;
 }
 
 void Recorder::close() {
     if (fd_ < 0) return;
     if (!failed_) {
-        if (runFrames_ > 0) commit(run_);
-        run_.clear();
-        runFrames_ = 0;
-        writeAt("sum " + hex(sum_) + "\n", end_);
+        closeRun();
+        pending_ += "sum " + hex(sum_) + "\n";
+        flush();
     }
+    closeFile(end_);
+}
+
+void Recorder::closeFile(long long size) {
+    if (map_) ::munmap(map_, capacity_);
+    map_ = nullptr;
+    capacity_ = 0;
+    // The zero bytes reserved beyond the end go.
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) log::warn("the record " + file_.string() + " keeps zero bytes at its end");
     ::close(fd_);
     fd_ = -1;
 }

@@ -13,9 +13,11 @@
 // Frame durations are rounded to 0.1 ms (the rounding carried to the next frame, so game time
 // keeps to the wall clock) and the session runs on the rounded value: the record holds
 // exactly what the game used.
-// Written as it goes: each event and each frame's line reach the file (one write each) before
-// the frame runs, and the last run line is rewritten in place as it grows, so a session killed at any moment
-// leaves a record that plays up to that frame.
+// Written as it goes, into the file's memory mapping (no system call a frame): each frame's
+// events and line are in the file before the frame runs (events told after it, at the next
+// flush), and the last run line is rewritten in place as it grows, so a session killed at any moment
+// leaves a record that plays up to that frame. Such a record ends in zero bytes (the room the
+// file had grown for what was to come); the script player reads a record up to them.
 //
 // Without --record every windowed session keeps a flight record in the data directory
 // (records/, the last five sessions).
@@ -36,6 +38,7 @@ public:
     static constexpr size_t kFlightRecords = 5;
     static constexpr int kLinesPerSum = 100;
     static constexpr double kStep = 1e-4;  // frame durations are kept to this
+    static constexpr size_t kPiece = size_t(64) << 10;  // the file grows by this
 
     ~Recorder();
 
@@ -43,15 +46,17 @@ public:
     bool open(const std::filesystem::path& file, const std::vector<std::string>& optionWords, std::string& error);
     const std::filesystem::path& file() const { return file_; }
 
-    // A line about the coming frame (an input event), written at once.
+    // A line about the coming frame (an input event); written with the frame's line, or by
+    // flush() (the program flushes after drawing, where the focus loss is told).
     void note(const std::string& line);
+    void flush();
     // Writes the frame's duration; returns the duration the frame must run with
     // (`seconds` rounded as the record keeps it).
     float frame(float seconds);
     // Ends the record with its last sum.
     void close();
 
-    size_t bytesWritten() const { return static_cast<size_t>(end_) + run_.size(); }
+    size_t bytesWritten() const { return static_cast<size_t>(end_) + run_.size() + pending_.size(); }
 
     // The path of a new flight record in `dataDir`/records, after deleting the oldest so that
     // with it at most kFlightRecords remain.
@@ -60,13 +65,19 @@ public:
     static std::vector<std::string> optionWords(const Options& options);
 
 private:
-    void commit(const std::string& text);
     bool writeAt(const std::string& text, long long offset);
-    std::string sumLineIfDue();
+    void fail();
+    void closeFile(long long size);
+    void hashLines(const std::string& text);
+    void sumIfDue();
+    void closeRun();
 
     std::filesystem::path file_;
     int fd_ = -1;
+    char* map_ = nullptr;  // the file, mapped
+    size_t capacity_ = 0;
     long long end_ = 0;        // end of the finished lines in the file
+    std::string pending_;      // events (and sum lines) not written yet, to go at end_
     std::string run_;          // the last line: the frames run still growing (in the file at end_)
     std::string runSeconds_;
     long long runFrames_ = 0;

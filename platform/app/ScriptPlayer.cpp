@@ -163,6 +163,19 @@ std::string vec3Text(const glm::vec3& v) {
     return formatFloat(v.x) + " " + formatFloat(v.y) + " " + formatFloat(v.z);
 }
 
+// The first command of the text is `record`.
+bool startsAsRecord(std::string_view text) {
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t nl = std::min(text.find('\n', from), text.size());
+        const std::string_view line = text.substr(from, nl - from);
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first != std::string_view::npos && line[first] != '#') return line.substr(first).rfind("record ", 0) == 0;
+        from = nl + 1;
+    }
+    return false;
+}
+
 bool parseFrameSeconds(const std::string& text, float& out) {
     return parseFloat(text, out) && out > 0.0f && out <= 60.0f;
 }
@@ -182,7 +195,7 @@ bool recordMayCarry(const std::string& option) {
 #endif
 const char* ScriptPlayer::gameVersion() { return CITYDRIVE_VERSION; }
 
-std::uint64_t ScriptPlayer::sumStep(std::uint64_t sum, const std::string& line) {
+std::uint64_t ScriptPlayer::sumStep(std::uint64_t sum, std::string_view line) {
     for (unsigned char c : line) sum = (sum ^ c) * 1099511628211ull;
     return (sum ^ static_cast<unsigned char>('\n')) * 1099511628211ull;
 }
@@ -263,7 +276,13 @@ bool ScriptPlayer::loadText(const std::string& name, const std::string& text, st
     lines_.clear();
     isRecord_ = false;
     recordOptions_.clear();
-    std::istringstream in(text);
+    // A session that died while recording leaves its record with zero bytes after its last
+    // line (room the file had grown for more): the record ends there.
+    std::string_view body = text;
+    if (const size_t last = body.find_last_not_of('\0');
+        last != std::string_view::npos && last + 1 < body.size() && body[last] == '\n' && startsAsRecord(body))
+        body = body.substr(0, last + 1);
+    std::istringstream in{std::string(body)};
     std::string raw;
     int number = 0;
     // A record checks itself: sums over its lines, its header first, nothing cut off.
@@ -279,6 +298,8 @@ bool ScriptPlayer::loadText(const std::string& name, const std::string& text, st
             error = name + ":" + std::to_string(number) + ": " + message;
             return false;
         };
+        if (isRecord_ && in.eof() && !body.empty() && body.back() != '\n')
+            return bad("the record is cut off in this line");
         if (!tokenize(raw, line.words, why)) return bad(why);
         if (!line.words.empty() && line.words[0] == "sum") {
             if (!isRecord_) return bad("a sum line outside a record (a record starts with 'record VERSION')");
@@ -293,8 +314,6 @@ bool ScriptPlayer::loadText(const std::string& name, const std::string& text, st
             continue;
         }
         sum = sumStep(sum, raw);
-        if (isRecord_ && in.eof() && !text.empty() && text.back() != '\n')
-            return bad("the record is cut off in this line");
         if (line.words.empty()) continue;
         const std::string& cmd = line.words[0];
         if (cmd == "record") {

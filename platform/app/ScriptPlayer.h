@@ -43,6 +43,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -87,7 +88,7 @@ public:
     // The version the program writes into records and accepts from them.
     static const char* gameVersion();
     // The check sum `sum` lines hold: FNV-1a over the lines' bytes, each with its newline.
-    static std::uint64_t sumStep(std::uint64_t sum, const std::string& line);
+    static std::uint64_t sumStep(std::uint64_t sum, std::string_view line);
     static constexpr std::uint64_t kSumStart = 14695981039346656037ull;
 
     // Renders a PNG; set by the presenter when it can draw.

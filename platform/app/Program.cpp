@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "platform/app/Recorder.h"
@@ -104,12 +105,15 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
     registerAllPlatformTypes();
     if (hooks.registerTypes) hooks.registerTypes();
 
-    // Before the seed is drawn: a record names its session's seed.
-    std::unique_ptr<Recorder> recorder;
-    if (!startSessionRecord(*options, recorder, error)) return fatal(error, 2);
-
     PrefStore store(dataDir / "prefs.db");
     PrefStore::setCurrent(&store);
+
+    // Before the seed is drawn: a record names its session's seed (and its starting progress).
+    std::unique_ptr<Recorder> recorder;
+    if (!startSessionRecord(*options, recorder, error)) {
+        PrefStore::setCurrent(nullptr);
+        return fatal(error, 2);
+    }
 
     Application::setHeadless(options->headless);
     Random::global().seed(options->seed ? *options->seed
@@ -119,6 +123,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
 
     int exitCode = 0;
     {
+        std::optional<PrefStore> replayStore;  // a record's own saved progress; outlives the world
         World world;
         // The log's prefix may be asked for from other threads (the analytics check): it reads
         // the world's thread-safe stamp, not its clock.
@@ -143,7 +148,12 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
             PrefStore::setCurrent(nullptr);
             return fatal(error, 2);
         }
-        if (script.isRecord() && options->seed) Random::global().seed(*options->seed);
+        if (script.isRecord()) {
+            if (options->seed) Random::global().seed(*options->seed);
+            replayStore.emplace(replayProgressFile(*options));
+            PrefStore::setCurrent(&*replayStore);
+            script.applyRecordProgress();
+        }
 
         // Before the first frame: headless runs draw their debug lines into the final screenshot.
         DebugDraw::setEnabled(options->debugView);

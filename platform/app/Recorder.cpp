@@ -15,7 +15,9 @@
 
 #include "platform/app/ScriptPlayer.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
 #include "platform/input/Input.h"
+#include "platform/store/PrefStore.h"
 
 namespace engine {
 namespace {
@@ -64,6 +66,21 @@ bool Recorder::open(const std::filesystem::path& file, const std::vector<std::st
         if (i + 1 < optionWords.size() && optionWords[i + 1].rfind("--", 0) != 0) line += " " + scriptWord(optionWords[++i]);
         header += line + "\n";
     }
+    if (PrefStore* store = PrefStore::current())
+        for (const auto& e : store->entries()) {
+            const std::string value = e.kind == PrefStore::Entry::Kind::Int     ? std::to_string(e.i)
+                                      : e.kind == PrefStore::Entry::Kind::Float ? scriptNumber(e.f)
+                                                                                : e.text;
+            const char* kind = e.kind == PrefStore::Entry::Kind::Int     ? "int"
+                               : e.kind == PrefStore::Entry::Kind::Float ? "float"
+                                                                         : "text";
+            // A value with a line break cannot be a script word: noted, not kept.
+            if (e.key.find('\n') != std::string::npos || value.find('\n') != std::string::npos) {
+                header += "# the saved " + std::string(kind) + " of a key with a line break is not kept\n";
+                continue;
+            }
+            header += std::string("pref set ") + kind + " " + scriptWord(e.key) + " " + scriptWord(value) + "\n";
+        }
     if (!writeAt(header, 0)) {
         error = "cannot write the record " + file.string() + ": " + std::strerror(errno);
         closeFile(0);
@@ -275,6 +292,13 @@ bool applyRecordOptions(int argc, const char* const* argv, const std::vector<Ext
     }
     options = *merged;
     return true;
+}
+
+std::filesystem::path replayProgressFile(const Options& options) {
+    const std::filesystem::path file = std::filesystem::path(options.dataDir) / "replay-prefs.db";
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ec);
+    return file;
 }
 
 }  // namespace engine

@@ -42,7 +42,8 @@ public:
 
     ~Recorder();
 
-    // Creates FILE and writes the header (the version and `optionWords` as option lines).
+    // Creates FILE and writes the header: the version, `optionWords` as option lines and the
+    // saved progress the session starts with (the current store's).
     bool open(const std::filesystem::path& file, const std::vector<std::string>& optionWords, std::string& error);
     const std::filesystem::path& file() const { return file_; }
 
@@ -88,7 +89,7 @@ private:
 };
 
 // Sets up the session's record as the program starts (after the log, before the random
-// source is seeded): --record FILE, else a flight record for a windowed session that plays no
+// source is seeded, with the store current): --record FILE, else a flight record for a windowed session that plays no
 // script. Fixes options.seed so the record can name it. Nullptr when nothing is recorded;
 // false with a message when --record's file cannot be written.
 bool startSessionRecord(Options& options, std::unique_ptr<Recorder>& recorder, std::string& error);
@@ -98,5 +99,8 @@ class ScriptPlayer;
 // scene, the window ...); false with a message when they do not parse.
 bool applyRecordOptions(int argc, const char* const* argv, const std::vector<ExtraOption>& extras,
                         const ScriptPlayer& script, Options& options, std::string& error);
+// The file of the saved progress a record plays on (emptied first): the player's own
+// progress is never touched by a replay.
+std::filesystem::path replayProgressFile(const Options& options);
 
 }  // namespace engine

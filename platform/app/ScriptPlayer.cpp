@@ -276,6 +276,7 @@ bool ScriptPlayer::loadText(const std::string& name, const std::string& text, st
     lines_.clear();
     isRecord_ = false;
     recordOptions_.clear();
+    recordProgress_.clear();
     // A session that died while recording leaves its record with zero bytes after its last
     // line (room the file had grown for more): the record ends there.
     std::string_view body = text;
@@ -332,8 +333,12 @@ bool ScriptPlayer::loadText(const std::string& name, const std::string& text, st
             recordOptions_.insert(recordOptions_.end(), line.words.begin() + 1, line.words.end());
             continue;
         }
-        header = false;
         if (!check(line, why)) return bad(why);
+        if (isRecord_ && header && cmd == "pref" && line.words.size() == 5 && line.words[1] == "set") {
+            recordProgress_.push_back({line.words[2], line.words[3], line.words[4]});
+            continue;
+        }
+        header = false;
         lines_.push_back(std::move(line));
     }
     return true;
@@ -473,6 +478,17 @@ bool ScriptPlayer::check(const Line& line, std::string& error) const {
 bool ScriptPlayer::fail(const Line& line, const std::string& message) {
     failure_ = file_ + ":" + std::to_string(line.number) + ": " + message;
     return false;
+}
+
+void ScriptPlayer::applyRecordProgress() const {
+    PrefStore* store = PrefStore::current();
+    if (!store) return;
+    for (const Progress& p : recordProgress_) {
+        long long whole = 0;
+        if (p.kind == "int" && parseInt(p.value, whole)) store->setInt(p.key, static_cast<int>(whole));
+        if (p.kind == "float") store->setFloat(p.key, floatOf(p.value));
+        if (p.kind == "text") store->setString(p.key, p.value);
+    }
 }
 
 ScriptPlayer::Status ScriptPlayer::beforeFrame(World& world) {

@@ -28,7 +28,9 @@
 // What a session takes from outside, as its recorder writes it (see Recorder.h):
 //   record VERSION          first line of a session record; a record of another version is
 //                           refused. Followed by `option` lines (command-line words the
-//                           program applies before the first scene: --seed, --scene, ...)
+//                           program applies before the first scene: --seed, --scene, ...) and
+//                           `pref set` lines (the saved progress it started with; a record
+//                           plays on its own copy of it, never on the player's)
 //   key / button / axis NAME VALUE|off / pointer down|up|move X Y /
 //   finger down|move ID X Y / finger up ID / release-all
 //   focus lost              the window lost focus (the scene's OnFocusLost calls run)
@@ -81,6 +83,13 @@ public:
     // `option` lines, in order.
     bool isRecord() const { return isRecord_; }
     const std::vector<std::string>& recordOptions() const { return recordOptions_; }
+    // The saved progress the recorded session started with: its header's `pref set` lines.
+    struct Progress {
+        std::string kind, key, value;
+    };
+    const std::vector<Progress>& recordProgress() const { return recordProgress_; }
+    // Puts the record's starting progress into the store that is current.
+    void applyRecordProgress() const;
     const std::string& fileName() const { return file_; }
     // Every command line still to run is a frame wait (what is left to replay is time only).
     bool finished() const { return next_ >= lines_.size() && framesLeft_ == 0 && secondsLeft_ <= 1e-9; }
@@ -114,6 +123,7 @@ private:
     std::optional<float> frameSeconds_;
     bool isRecord_ = false;
     std::vector<std::string> recordOptions_;
+    std::vector<Progress> recordProgress_;
     double secondsLeft_ = 0.0;
     size_t logCursor_ = 0;
     std::string failure_;

@@ -20,6 +20,10 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 hash_of() { sed -n 's/^state hash \([0-9a-f]*\) .*/\1/p' "$1" | tail -1; }
 
+printf 'pref set int Coins 250\npref set text "Player Name" "A \\"quoted\\" name #1"\npref set float Volume 0.75\n' > "$work/progress.script"
+printf 'pref set int Coins 5\n' > "$work/own-progress.script"
+printf 'pref get Coins\npref get Volume\n' > "$work/read-progress.script"
+
 # name scene events seconds (0: the events end the session)
 cases="
 boarding BoardingLab boarding.events 10
@@ -31,6 +35,10 @@ while read -r name scene plan seconds; do
   [ -n "$name" ] || continue
   dir=$work/$name
   mkdir -p "$dir/win" "$dir/headless" "$dir/game"
+  # The session starts with saved progress; the replaying data directory has progress of its
+  # own, which the replay must leave as it was.
+  "$game" --headless --data-dir "$dir/win" --scene Sandbox --script "$work/progress.script" > /dev/null 2>&1 || fail "$name: cannot save progress"
+  "$game" --headless --data-dir "$dir/headless" --scene Sandbox --script "$work/own-progress.script" > /dev/null 2>&1 || fail "$name: cannot save progress"
   quit=()
   [ "$seconds" != 0 ] && quit=(--quit-after "$seconds")
   "$session" --data-dir "$dir/win" --scene "$scene" --window 800x450 --record "$dir/rec" --events "$events/$plan" \
@@ -45,6 +53,10 @@ while read -r name scene plan seconds; do
   else
     echo "$name: same end ($(cat "$dir/win.hash"))"
   fi
+  "$game" --headless --data-dir "$dir/headless" --scene Sandbox --script "$work/read-progress.script" > "$dir/own.out" 2>&1
+  grep -q "pref Coins = 5" "$dir/own.out" && grep -q "pref Volume absent" "$dir/own.out" ||
+    { fail "$name: the replay changed the saved progress of the data directory it ran in"; cat "$dir/own.out"; }
+  grep -q 'prefs=0 ' "$dir/headless.hash" && fail "$name: the replay did not start from the session's saved progress"
   # Events went in: the record holds key lines, and the session ran frames of varying length.
   grep -q '^key down' "$dir/rec" || fail "$name: no key event was recorded"
   [ "$(grep -c '^frame' "$dir/rec")" -gt 3 ] || fail "$name: the frames do not vary"
@@ -109,13 +121,14 @@ lines=$(wc -l < "$rec")
 head -c -3 "$rec" > "$work/cut.rec"
 awk 'NR == 40 && $1 == "frame" { $2 = $2 + 0.001 } NR == 40 && $1 != "frame" { $0 = $0 " " } { print }' "$rec" > "$work/edited.rec"
 sed 's/^record .*/record 0.0.1/' "$rec" > "$work/old.rec"
-{ head -n 7 "$rec"; echo "option --seed 3"; tail -n +8 "$rec"; } > "$work/late-option.rec"
+first_frame=$(grep -n -m1 '^frame' "$rec" | cut -d: -f1)
+{ head -n "$first_frame" "$rec"; echo "option --seed 3"; tail -n +"$((first_frame + 1))" "$rec"; } > "$work/late-option.rec"
 # file expected-text
 bad="
 cut.rec|cut.rec:$lines: the record is cut off in this line
 edited.rec|do not match their sum
 old.rec|old.rec:2: a record of version 0.0.1 of the game
-late-option.rec|late-option.rec:8: 'option' lines belong to a record's header
+late-option.rec|late-option.rec:$((first_frame + 1)): 'option' lines belong to a record's header
 "
 while IFS='|' read -r file want; do
   [ -n "$file" ] || continue

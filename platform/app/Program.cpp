@@ -232,14 +232,15 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                     presenter->present(world);  // paused: the picture stays, no frame runs
                     continue;
                 }
-                if (const auto seconds = script.frameSeconds()) dt = *seconds;
-                if (recorder) dt = recorder->frame(dt);
+                // This frame's duration: as a script's `frame` line says, as a record keeps it.
+                float frameDt = script.frameSeconds().value_or(dt);
+                if (recorder) frameDt = recorder->frame(frameDt);
                 input.setJournalOpen(false);
                 input.beginFrame();
-                world.frame(dt);
+                world.frame(frameDt);
                 input.setJournalOpen(true);
                 if (options->replay) {
-                    if (pace.afterFrame(dt)) presenter->present(world);
+                    if (pace.afterFrame(frameDt)) presenter->present(world);
                 } else if (presenter) {
                     const float took = presenter->present(world);
                     // A scripted run is a replay: fixed frames in a window too, so it logs the
@@ -247,7 +248,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                     if (!options->headless && !hasScript) dt = std::max(took, 1e-4f);
                 }
                 if (recorder) recorder->flush();  // what the drawing told (a focus loss) is kept at once
-                if (hasScript) script.afterFrame(dt);
+                if (hasScript) script.afterFrame(frameDt);
             }
         }
         if (!options->screenshot.empty() && !options->check) {

@@ -19,8 +19,8 @@ rm -f "$build.configure.log"
 case "$command" in
   play)
     cmake --build "$build" -j"$jobs" --target citydrive
-    # The level scene until the start-up screens exist; a --scene given here wins.
-    exec "$build/game/citydrive" --scene GamePlay "$@"
+    # The game starts where a player's does: build index 0, the splash.
+    exec "$build/game/citydrive" "$@"
     ;;
   test)
     cmake --build "$build" -j"$jobs"

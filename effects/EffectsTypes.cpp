@@ -1,6 +1,7 @@
 #include "effects/EffectsTypes.h"
 
 #include "effects/CommonOnScreenControl.h"
+#include "effects/ItweeEffectGenerator.h"
 #include "effects/NextTargetCehcker.h"
 #include "effects/ObjectSpawner.h"
 #include "effects/SelfDisable.h"
@@ -18,4 +19,5 @@ void registerEffectsTypes() {
     r.add<tankOnDestroyed>();
     r.add<ObjectSpawner>();
     r.add<CommonOnScreenControl>();
+    r.add<ItweeEffectGenerator>();
 }

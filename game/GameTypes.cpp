@@ -2,6 +2,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "effects/EffectsTypes.h"
+#include "frontend/FrontendTypes.h"
 #include "level/LevelTypes.h"
 #include "player/PlayerTypes.h"
 #include "services/ServicesTypes.h"
@@ -14,4 +15,5 @@ void registerGameTypes() {
     registerTrafficTypes();
     registerEffectsTypes();
     registerPlayerTypes();
+    registerFrontendTypes();
 }

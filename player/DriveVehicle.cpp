@@ -448,3 +448,16 @@ void DriveVehicle::Fire() {
     else
         log::info("no weapon");
 }
+
+void DriveVehicle::MissionPassed() {
+    // Only while in (or at) a vehicle: on foot the mission's weapon stays as it is.
+    if (gettingOnBike || gettingOnCar) {
+        Transform* seat = transform().parent();
+        if (seat)
+            if (auto* rack = seat->gameObject().root().getComponent<WeaponRack>()) {
+                if (GameObject* gun = rack->launcher(a)) gun->setActive(false);
+                weapon.reset();
+            }
+    }
+    log::info("Mission Passed Drive Vehicle");
+}

@@ -15,8 +15,9 @@
 // a physics step that asks to get in can tell whether it is the nearest; once a sequence runs,
 // further requests are ignored until it is over (two stays in one step cannot start two).
 //
-// The same trigger handlers carry the player's coin and mission-zone reactions and the
-// player's firing (`weapon`, `isFire`); those come with the missions.
+// The same trigger handlers carry the player's coin and mission-zone reactions (with the
+// missions). While the fire control is held (`isFire`) every frame fires the mission's weapon
+// from the boarded vehicle's rack (`weapon`); with no rack each such frame logs "no weapon".
 #pragma once
 
 #include <vector>
@@ -118,10 +119,14 @@ public:
     // the collider; the rigid body is kinematic while they are off.
     void ComponentsStatus(bool active);
 
-    // The fire control (held / let go) and one frame of firing.
+    // The fire control (held / let go) and one frame of firing: the weapon numbered
+    // `UIManager.gun` on the boarded vehicle's rack, whose launcher decides whether a shot leaves.
     void CanFire();
     void CannotFire();
     void Fire();
+    // A passed mission puts the boarded vehicle's weapon away (the one last fired).
+    void MissionPassed();
+    int lastGun() const { return a; }
 
     void awake() override;
     void start() override;
@@ -155,4 +160,4 @@ REFLECT(DriveVehicle, FIELD(characterComponents), FIELD(bgmSongs), FIELD(coinSou
         FIELD(m_VehicleControl), FIELD(m_BikeControl), FIELD(handleTrigger), FIELD(door), FIELD(sitPoint),
         FIELD(weapon), FIELD(arrowPos), FIELD(posy), FIELD(isFire), FIELD(a), FIELD(intrigger), FIELD(cam),
         OPERATION(GetinCar), OPERATION(GetinBike), OPERATION(ComponentsStatus), OPERATION(CanFire),
-        OPERATION(CannotFire), OPERATION(Fire))
+        OPERATION(CannotFire), OPERATION(Fire), OPERATION(MissionPassed))

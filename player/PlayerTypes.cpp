@@ -4,6 +4,7 @@
 #include "player/ArrowHandler.h"
 #include "player/DriveVehicle.h"
 #include "player/MinimapHandler.h"
+#include "player/RotateGunWithCam.h"
 #include "player/WalkingCharacter.h"
 #include "player/WalkingInput.h"
 
@@ -12,6 +13,7 @@ void registerPlayerTypes() {
     r.add<ArrowHandler>();
     r.add<MinimapHandler>();
     r.add<DriveVehicle>();
+    r.add<RotateGunWithCam>();
     r.add<WalkingCharacter>();
     r.add<WalkingInput>();
 }

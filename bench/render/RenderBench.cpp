@@ -2,8 +2,12 @@
 // simulation, scene gathering, drawing, HUD), and in the same run a bare instanced draw of the
 // same geometry into the same views. Prints both, where the game frame's time goes, the draw
 // calls per frame and the peak memory. Asserts nothing.
-//   render_bench [SCENE] [FRAMES]
+//   render_bench [SCENE] [FRAMES] [SCRIPT]
+// A script (the program's own script format) is played to its end before the measured frames,
+// and what it leaves held stays held: bench/render/drive-gameplay1.script boards a car in free
+// roam and keeps it driving up the street among the traffic while the frames are measured.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +20,7 @@
 
 #include "game/GameTypes.h"
 #include "platform/app/Program.h"
+#include "platform/app/ScriptPlayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
@@ -28,6 +33,13 @@
 #endif
 
 namespace {
+// CPU time of every thread of the process (the software rasteriser's threads included), in ms:
+// unlike the wall clock it hardly changes when other programs load the machine.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
@@ -56,22 +68,42 @@ int main(int argc, char** argv) {
         return 1;
     }
     using Clock = std::chrono::steady_clock;
+    if (argc > 3) {
+        engine::ScriptPlayer script;
+        if (!script.loadFile(argv[3], error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        for (;;) {
+            const auto status = script.beforeFrame(world);
+            if (status == engine::ScriptPlayer::Status::Failed) {
+                std::fprintf(stderr, "%s\n", script.failure().c_str());
+                return 1;
+            }
+            if (status != engine::ScriptPlayer::Status::Running) break;
+            engine::Input::instance().beginFrame();
+            world.frame(1.0f / 60.0f);
+            script.afterFrame(1.0f / 60.0f);
+        }
+    }
     // Warm up: starts, first layout, shader compilation.
     for (int i = 0; i < 30; ++i) {
         engine::Input::instance().beginFrame();
         world.frame(1.0f / 60.0f);
         presenter.present(world);
     }
-    std::vector<double> game, simulation, gather, scene3d, insets, hud;
-    int drawCalls = 0, items = 0;
+    std::vector<double> game, simulation, gather, scene3d, insets, hud, gameCpu;
+    int drawCalls = 0, items = 0, shadowItems = 0;
     for (int i = 0; i < frames; ++i) {
         const auto begin = Clock::now();
+        const double cpuBegin = processCpuMs();
         engine::Input::instance().beginFrame();
         world.frame(1.0f / 60.0f);
         simulation.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
         presenter.present(world);
         glFinish();
         game.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        gameCpu.push_back(processCpuMs() - cpuBegin);
         const auto& t = presenter.drawTimings();
         gather.push_back(t.gatherMs);
         scene3d.push_back(t.sceneMs);
@@ -79,6 +111,7 @@ int main(int argc, char** argv) {
         hud.push_back(t.hudMs);
         drawCalls = presenter.renderer()->drawCalls();
         items = presenter.renderer()->itemsDrawn();
+        shadowItems = presenter.renderer()->shadowItemsDrawn();
     }
     // The bare draw: the same items into the same views (the main view and the corner insets
     // such as the minimap), no game code, no scene reading, no HUD. Also the main view alone.
@@ -86,11 +119,22 @@ int main(int argc, char** argv) {
     engine::gfx::CameraView camera;
     engine::gatherScene(world, presenter.width(), presenter.height(), list, camera);
     const auto insetViews = engine::gatherInsets(world, presenter.width(), presenter.height());
+    // Reading the scene alone (draw items, the view and the insets), as the game does each frame.
+    std::vector<double> gatherAlone;
+    for (int i = 0; i < frames; ++i) {
+        const auto begin = Clock::now();
+        engine::gfx::CameraView view;
+        engine::gatherScene(world, presenter.width(), presenter.height(), list, view);
+        const auto views = engine::gatherInsets(world, presenter.width(), presenter.height());
+        gatherAlone.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        if (views.size() != insetViews.size()) std::abort();
+    }
     engine::gfx::Renderer& renderer = const_cast<engine::gfx::Renderer&>(*presenter.renderer());
-    std::vector<double> bare, bareMain;
+    std::vector<double> bare, bareMain, bareCpu;
     for (bool withInsets : {true, false}) {
         for (int i = 0; i < frames; ++i) {
             const auto begin = Clock::now();
+            const double cpuBegin = processCpuMs();
             renderer.beginFrame(presenter.width(), presenter.height());
             renderer.drawScene(list, camera, engine::gfx::Lighting{}, {0, 0, presenter.width(), presenter.height()});
             if (withInsets)
@@ -99,6 +143,7 @@ int main(int argc, char** argv) {
                                        &inset.background);
             glFinish();
             (withInsets ? bare : bareMain).push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+            if (withInsets) bareCpu.push_back(processCpuMs() - cpuBegin);
         }
     }
     rusage usage{};
@@ -109,10 +154,15 @@ int main(int argc, char** argv) {
     std::printf("  game frame   median %.2f ms\n", g);
     std::printf("    of which   simulation %.2f, gathering %.2f, main view %.2f, insets %.2f, HUD %.2f ms (CPU)\n",
                 median(simulation), median(gather), median(scene3d), median(insets), median(hud));
+    std::printf("  scene gathering alone median %.3f ms (%zu items)\n", median(gatherAlone), list.size());
     std::printf("  bare draw    median %.2f ms   (game / bare = %.2f), %zu inset view(s) included\n", b,
                 b > 0 ? g / b : 0.0, insetViews.size());
     std::printf("  bare draw of the main view alone: median %.2f ms\n", median(bareMain));
-    std::printf("  draw calls per frame %d, items drawn %d of %zu\n", drawCalls, items, list.size());
+    const double gc = median(gameCpu), bc = median(bareCpu);
+    std::printf("  CPU time of all threads per frame: game %.2f ms, bare draw %.2f ms (game / bare = %.2f)\n", gc, bc,
+                bc > 0 ? gc / bc : 0.0);
+    std::printf("  draw calls per frame %d, items drawn %d of %zu, into the shadow maps %d\n", drawCalls, items,
+                list.size(), shadowItems);
     std::printf("  peak memory %.1f MiB\n", usage.ru_maxrss / 1024.0);
     presenter.close();
     return 0;

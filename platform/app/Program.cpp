@@ -43,6 +43,7 @@ void registerKitTrafficTypes();
 void registerProbeTypes();
 void registerCharacterTypes();
 void registerWeaponTypes();
+void registerShatterTypes();
 // Facilities that exist register here as they are built.
 void registerAllPlatformTypes() {
     registerPlatformTypes();
@@ -56,6 +57,7 @@ void registerAllPlatformTypes() {
     registerKitTrafficTypes();
     registerCharacterTypes();
     registerWeaponTypes();
+    registerShatterTypes();
     registerProbeTypes();
 }
 

@@ -23,6 +23,8 @@
 
 namespace engine {
 namespace {
+// Script touches name their finger 0..9 (several may be down at once).
+constexpr long long kLastFinger = 9;
 
 std::map<std::string, ScriptPlayer::Extension>& extensions() {
     static std::map<std::string, ScriptPlayer::Extension> e;
@@ -392,8 +394,13 @@ bool ScriptPlayer::check(const Line& line, std::string& error) const {
     if (cmd == "axis") return need(n == 2 && (w[2] == "off" || parseFloat(w[2], f)), "axis NAME VALUE|off");
     if (cmd == "button") return need(n == 2 && (w[1] == "down" || w[1] == "up" || w[1] == "tap"), "button down|up|tap NAME");
     if (cmd == "click") return need(n == 1, "click PATH");
-    if (cmd == "touch") return need(n == 2 && parseFloat(w[1], f) && parseFloat(w[2], f), "touch X Y");
-    if (cmd == "release") return need(n == 0, "release");
+    if (cmd == "touch")
+        return need((n == 2 || (n == 3 && parseInt(w[3], whole) && whole >= 0 && whole <= kLastFinger)) &&
+                        parseFloat(w[1], f) && parseFloat(w[2], f),
+                    "touch X Y [FINGER 0..9]");
+    if (cmd == "release")
+        return need(n == 0 || (n == 1 && parseInt(w[1], whole) && whole >= 0 && whole <= kLastFinger),
+                    "release [FINGER 0..9]");
     if (cmd == "quit") return need(n == 0, "quit");
     if (cmd == "scene") return need(n == 1, "scene NAME|INDEX");
     if (cmd == "screenshot") return need(n == 1, "screenshot FILE");
@@ -591,14 +598,17 @@ bool ScriptPlayer::run(World& world, const Line& line) {
         return true;
     }
     if (cmd == "touch") {
+        // Finger 0 is mirrored by the mouse pointer, as a phone's first finger is.
         const glm::vec2 p(floatOf(w[1]), floatOf(w[2]));
-        input.touchDown(0, p);
-        input.setPointer(p, true);
+        const int finger = w.size() > 3 ? std::atoi(w[3].c_str()) : 0;
+        input.touchDown(finger, p);  // a finger already down moves there
+        if (finger == 0) input.setPointer(p, true);
         return true;
     }
     if (cmd == "release") {
-        input.touchUp(0);
-        input.setPointer(Input::pointerPosition(), false);
+        const int finger = w.size() > 1 ? std::atoi(w[1].c_str()) : 0;
+        input.touchUp(finger);
+        if (finger == 0) input.setPointer(Input::pointerPosition(), false);
         return true;
     }
     if (cmd == "click") {

@@ -7,6 +7,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/kit/VehicleDrive.h"
 
 namespace engine {
 
@@ -64,7 +65,46 @@ void ControlHub::SetHandbrake(bool on) { touchHandbrake_ = on; }
 
 void ControlHub::update() {
     drivingTimer_ = moveTowards(drivingTimer_, 0.0f, Time::deltaTime());
+    followPlayersHands();
     fillInputs();
+}
+
+void ControlHub::followPlayersHands() {
+    bool touched = false;
+    for (const Touch& t : Input::touches()) touched = touched || t.phase == Touch::Phase::Began;
+    if (touched) {
+        if (controlMode != ControlMode::touch) {
+            controlMode = ControlMode::touch;
+            driving = playerDrives();
+        }
+        return;
+    }
+    if (controlMode == ControlMode::simple) return;
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+        const Key key = static_cast<Key>(k);
+        // Shift (the walking pace) and C (crouch) work in both modes; F1 is the developer
+        // overlay's.
+        if (key != Key::F1 && key != Key::LeftShift && key != Key::C && Input::getKeyDown(key)) {
+            controlMode = ControlMode::simple;
+            return;
+        }
+    }
+}
+
+bool ControlHub::playerDrives() const {
+    bool found = false;
+    world().visit(false, [&](GameObject& object) {
+        for (const auto& c : object.components()) {
+            auto* drive = dynamic_cast<VehicleDrive*>(c.get());
+            if (drive && drive->isActiveAndEnabled() && drive->driver() &&
+                drive->driver()->driverStatus() == VehicleStatus::Player) {
+                found = true;
+                return false;
+            }
+        }
+        return true;
+    });
+    return found;
 }
 
 void ControlHub::onDisable() {

@@ -9,6 +9,14 @@
 // `driving` is the touch-mode request to board (GetInVehicle) or leave (GetOutVehicle) a
 // vehicle; each request is taken only when the previous one is 3 seconds old. `jump` is the
 // touch-mode jump request, consumed by the walking controls.
+//
+// The scene sets the starting `controlMode`; after that the player's hands decide, so one
+// build serves a phone and a desktop: a finger put on the screen switches to touch, a key
+// pressed switches back to simple (not left Shift or C, the walking pace and crouch, which work
+// in both modes, nor F1, the developer overlay's key). On a
+// switch to touch, `driving` is set to whether the player drives a vehicle now: in touch mode a
+// false `driving` asks the seated player to get out, so a player who boarded with the keys
+// and then touches the screen stays in the vehicle.
 #pragma once
 
 #include <memory>
@@ -53,6 +61,8 @@ public:
 
 private:
     void fillInputs();
+    void followPlayersHands();
+    bool playerDrives() const;
     void hideDamageAlert();
 
     float drivingTimer_ = 0.0f;

@@ -3,6 +3,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/kit/ChaseCamera.h"
 #include "platform/kit/ControlHub.h"
+#include "platform/kit/FollowTarget.h"
 #include "platform/kit/Junction.h"
 #include "platform/kit/JunctionSignals.h"
 #include "platform/kit/NavObstacle.h"
@@ -26,6 +27,7 @@ void registerKitTrafficTypes() {
     r.add<TrafficDirector>();
     r.add<WalkCamera>();
     r.add<ChaseCamera>();
+    r.add<FollowTarget>();
     r.add<NavObstacle>();
     r.add<WorldEdge>();
 }

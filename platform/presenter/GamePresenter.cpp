@@ -200,7 +200,7 @@ void GamePresenter::draw(World& world) {
     };
     const auto begin = WallClock::now();
     gfx::CameraView camera;
-    gatherScene(world, width_, height_, items_, camera);
+    gatherScene(world, width_, height_, items_, camera, &insets_);
     timings_.gatherMs = msSince(begin);
     // Sound is heard from the camera the player looks through.
     if (!offscreen_) AudioMixer::of(world).setListener(camera.position, camera.rotation);
@@ -210,7 +210,7 @@ void GamePresenter::draw(World& world) {
     timings_.sceneMs = msSince(phase);
     phase = WallClock::now();
     // The minimap and any other inset, over the main view: no sky, no shadows.
-    for (const InsetView& inset : gatherInsets(world, width_, height_))
+    for (const InsetView& inset : insets_)
         renderer_->drawScene(items_, inset.camera, gfx::Lighting{}, inset.viewport, false, false, &inset.background);
     timings_.insetsMs = msSince(phase);
     phase = WallClock::now();

@@ -15,6 +15,7 @@
 #include "platform/presenter/DevOverlay.h"
 #include "platform/presenter/HudPainter.h"
 #include "platform/presenter/Renderer.h"
+#include "platform/presenter/SceneView.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -55,6 +56,7 @@ private:
     int width_ = 1280, height_ = 720;
     std::unique_ptr<gfx::Renderer> renderer_;  // GL objects go before the context does
     std::vector<gfx::DrawItem> items_;
+    std::vector<InsetView> insets_;
     std::chrono::steady_clock::time_point last_;
     DevOverlay overlay_;
     HudPainter hud_;

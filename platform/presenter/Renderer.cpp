@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -12,80 +13,114 @@ namespace {
 
 constexpr int kInstanceFloats = 24;  // mat4, colour, emissive + pad
 
-const char* kLitVertex = R"(#version 330 core
+// Shader texts are written once in the subset GLSL 3.30 core and GLSL ES 3.00 share; the
+// version line (and the precisions ES asks for) come first, chosen by the dialect.
+const char* versionLine(ShaderDialect dialect) {
+    return dialect == ShaderDialect::Desktop ? "#version 330 core\n"
+                                             : "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                               "precision highp sampler2DArrayShadow;\n";
+}
+
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmissive;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+uniform mat4 uLightViewProj[3];
+uniform vec3 uTexel;   // world size of a texel of each cascade
+uniform vec3 uSunDir;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out vec3 vEmissive;
-out vec4 vLight;
+out vec3 vLight0;
+out vec3 vLight1;
+out vec3 vLight2;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = normalize(mat3(aModel) * aNormal);
+    vec3 n = normalize(mat3(aModel) * aNormal);
+    vNormal = n;
     vColor = aColor;
     vEmissive = aEmissive.rgb;
-    vLight = uLightViewProj * world;
+    // Normal offset: look the shadow up a little off the surface, towards the sun, more so the
+    // more the surface turns from it (a wall in grazing light would shade itself otherwise).
+    float facing = dot(n, -uSunDir);
+    vec3 towardSun = facing < 0.0 ? -n : n;
+    vec3 offset = towardSun * (0.6 + 1.4 * (1.0 - abs(facing)));
+    vLight0 = (uLightViewProj[0] * vec4(world.xyz + offset * uTexel.x, 1.0)).xyz * 0.5 + 0.5;
+    vLight1 = (uLightViewProj[1] * vec4(world.xyz + offset * uTexel.y, 1.0)).xyz * 0.5 + 0.5;
+    vLight2 = (uLightViewProj[2] * vec4(world.xyz + offset * uTexel.z, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in vec3 vEmissive;
-in vec4 vLight;
+in vec3 vLight0;
+in vec3 vLight1;
+in vec3 vLight2;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform vec3 uEye;
-uniform sampler2D uShadow;
+uniform vec2 uShadowFade;  // distance where shadows start to fade, and where they are gone
+uniform sampler2DArrayShadow uShadow;
 uniform int uShadows;
 out vec4 fragColor;
-float shadowFactor(vec3 n) {
-    if (uShadows == 0) return 1.0;
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-    float bias = max(0.0015 * (1.0 - dot(n, -uSunDir)), 0.0005);
-    float lit = 0.0;
-    vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += (p.z - bias > texture(uShadow, p.xy + vec2(x, y) * texel).r) ? 0.0 : 1.0;
-    return lit / 9.0;
+bool inside(vec3 p) {
+    return p.x > 0.002 && p.x < 0.998 && p.y > 0.002 && p.y < 0.998 && p.z < 1.0;
+}
+// Percentage-closer filtering over a 3x3-texel footprint: four hardware compares half a texel
+// off the centre, each a bilinear 2x2 depth test, weigh the nine texels as a tent (1 2 1).
+float filtered(vec3 p, float layer) {
+    vec2 h = 0.5 / vec2(textureSize(uShadow, 0).xy);
+    return 0.25 * (texture(uShadow, vec4(p.xy + vec2(-h.x, -h.y), layer, p.z)) +
+                   texture(uShadow, vec4(p.xy + vec2(h.x, -h.y), layer, p.z)) +
+                   texture(uShadow, vec4(p.xy + vec2(-h.x, h.y), layer, p.z)) +
+                   texture(uShadow, vec4(p.xy + vec2(h.x, h.y), layer, p.z)));
+}
+float shadowFactor(float distance) {
+    if (uShadows == 0 || distance >= uShadowFade.y) return 1.0;
+    float lit;
+    if (inside(vLight0)) lit = filtered(vLight0, 0.0);
+    else if (inside(vLight1)) lit = filtered(vLight1, 1.0);
+    else if (inside(vLight2)) lit = filtered(vLight2, 2.0);
+    else return 1.0;
+    float fade = clamp((distance - uShadowFade.x) / max(uShadowFade.y - uShadowFade.x, 0.001), 0.0, 1.0);
+    return mix(lit, 1.0, fade);
 }
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -uSunDir), 0.0) * shadowFactor(n);
-    vec3 color = vColor.rgb * (uAmbient + uSunColor * diffuse) + vEmissive;
     float d = length(vWorld - uEye);
+    float facing = max(dot(n, -uSunDir), 0.0);
+    float diffuse = facing > 0.0 ? facing * shadowFactor(d) : 0.0;
+    vec3 color = vColor.rgb * (uAmbient + uSunColor * diffuse) + vEmissive;
     float fog = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
 }
 )";
 
-const char* kShadowVertex = R"(#version 330 core
+const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in mat4 aModel;
 uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * aModel * vec4(aPosition, 1.0); }
 )";
 
-const char* kShadowFragment = R"(#version 330 core
+const char* kShadowFragment = R"(
 void main() {}
 )";
 
-const char* kSkyVertex = R"(#version 330 core
+const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
@@ -94,7 +129,7 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
+const char* kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProj;
 uniform vec3 uTop;
@@ -109,9 +144,10 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum type, const char* source, std::string& error) {
+unsigned compile(GLenum type, ShaderDialect dialect, const char* source, std::string& error) {
     const unsigned shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {versionLine(dialect), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     int ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -125,11 +161,14 @@ unsigned compile(GLenum type, const char* source, std::string& error) {
     return shader;
 }
 
-unsigned link(const char* vertex, const char* fragment, std::string& error) {
-    const unsigned vs = compile(GL_VERTEX_SHADER, vertex, error);
+unsigned link(ShaderDialect dialect, const char* vertex, const char* fragment, std::string& error) {
+    const unsigned vs = compile(GL_VERTEX_SHADER, dialect, vertex, error);
     if (!vs) return 0;
-    const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment, error);
-    if (!fs) return 0;
+    const unsigned fs = compile(GL_FRAGMENT_SHADER, dialect, fragment, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
     const unsigned program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -142,6 +181,7 @@ unsigned link(const char* vertex, const char* fragment, std::string& error) {
         char log[1024];
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
         error = std::string("shader link failed: ") + log;
+        glDeleteProgram(program);
         return 0;
     }
     return program;
@@ -150,6 +190,68 @@ unsigned link(const char* vertex, const char* fragment, std::string& error) {
 int uniform(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
 
 }  // namespace
+
+ShadowCascades fitShadowCascades(const CameraView& camera, const Lighting& lighting, int mapSize) {
+    // How far beyond its sphere, towards the sun, a cascade still takes casters in: the city's
+    // tallest buildings in a low sun.
+    constexpr float kCasterReach = 80.0f;
+    ShadowCascades out;
+    // The view frustum's corner edges in view space, from the near plane to the far one.
+    const glm::mat4 inverseProjection = glm::inverse(camera.projection);
+    std::array<glm::vec3, 4> nearCorner{}, farCorner{};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 ndc(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f);
+        const glm::vec4 n = inverseProjection * glm::vec4(ndc, -1.0f, 1.0f);
+        const glm::vec4 f = inverseProjection * glm::vec4(ndc, 1.0f, 1.0f);
+        nearCorner[i] = glm::vec3(n) / n.w;
+        farCorner[i] = glm::vec3(f) / f.w;
+    }
+    const float nearDistance = -nearCorner[0].z, farDistance = -farCorner[0].z;
+    const float reach = std::clamp(lighting.shadowDistance, nearDistance + 0.01f, farDistance);
+    const glm::mat4 viewToWorld = glm::inverse(camera.view);
+    const glm::vec3 sun = glm::normalize(lighting.sunDirection);
+    const glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 sunFrame = glm::lookAt(glm::vec3(0.0f), sun, up);  // rotation only
+    const float lambda = std::clamp(lighting.cascadeSplit, 0.0f, 1.0f);
+    float begin = nearDistance;
+    for (int c = 0; c < ShadowCascades::kCount; ++c) {
+        // Split between logarithmic (even texels on screen) and uniform steps.
+        const float t = static_cast<float>(c + 1) / ShadowCascades::kCount;
+        const float logarithmic = std::max(nearDistance, 0.1f) * std::pow(reach / std::max(nearDistance, 0.1f), t);
+        const float uniform = nearDistance + (reach - nearDistance) * t;
+        const float end = c + 1 == ShadowCascades::kCount ? reach : lambda * logarithmic + (1.0f - lambda) * uniform;
+        std::array<glm::vec3, 8> corners{};
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec3 edge = farCorner[i] - nearCorner[i];
+            const float depth = farDistance - nearDistance;
+            corners[i] = nearCorner[i] + edge * ((begin - nearDistance) / depth);
+            corners[i + 4] = nearCorner[i] + edge * ((end - nearDistance) / depth);
+        }
+        // The sphere is worked out in view space, so it is the same however the camera turns;
+        // its radius is rounded up so float noise cannot change the texel size frame to frame.
+        glm::vec3 centre(0.0f);
+        for (const auto& p : corners) centre += p;
+        centre /= 8.0f;
+        float radius = 0.0f;
+        for (const auto& p : corners) radius = std::max(radius, glm::length(p - centre));
+        radius = std::ceil(radius * 16.0f) / 16.0f;
+        const glm::vec3 worldCentre(viewToWorld * glm::vec4(centre, 1.0f));
+        const float texel = 2.0f * radius / static_cast<float>(mapSize);
+        glm::vec3 inSun(sunFrame * glm::vec4(worldCentre, 1.0f));
+        inSun.x = std::floor(inSun.x / texel) * texel;
+        inSun.y = std::floor(inSun.y / texel) * texel;
+        // The sun frame looks down its -z: the sphere's depths run from -inSun.z - radius.
+        const glm::mat4 projection = glm::ortho(inSun.x - radius, inSun.x + radius, inSun.y - radius, inSun.y + radius,
+                                                -inSun.z - radius - kCasterReach, -inSun.z + radius);
+        out.viewProj[c] = projection * sunFrame;
+        out.end[c] = end;
+        out.texel[c] = texel;
+        out.centre[c] = worldCentre;
+        out.radius[c] = radius;
+        begin = end;
+    }
+    return out;
+}
 
 Renderer::~Renderer() {
     if (!ready_) return;
@@ -160,18 +262,23 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &m.instances);
     }
     glDeleteVertexArrays(1, &skyVao_);
-    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteFramebuffers(ShadowCascades::kCount, shadowFbos_.data());
     glDeleteTextures(1, &shadowTexture_);
     glDeleteProgram(litProgram_);
     glDeleteProgram(shadowProgram_);
     glDeleteProgram(skyProgram_);
 }
 
-bool Renderer::init(std::string& error) {
-    litProgram_ = link(kLitVertex, kLitFragment, error);
-    shadowProgram_ = litProgram_ ? link(kShadowVertex, kShadowFragment, error) : 0;
-    skyProgram_ = shadowProgram_ ? link(kSkyVertex, kSkyFragment, error) : 0;
-    if (!skyProgram_) return false;
+bool Renderer::init(std::string& error, ShaderDialect dialect) {
+    litProgram_ = link(dialect, kLitVertex, kLitFragment, error);
+    shadowProgram_ = litProgram_ ? link(dialect, kShadowVertex, kShadowFragment, error) : 0;
+    skyProgram_ = shadowProgram_ ? link(dialect, kSkyVertex, kSkyFragment, error) : 0;
+    if (!skyProgram_) {
+        glDeleteProgram(litProgram_);
+        glDeleteProgram(shadowProgram_);
+        litProgram_ = shadowProgram_ = 0;
+        return false;
+    }
 
     for (size_t k = 0; k < meshes_.size(); ++k) {
         const MeshData data = buildMesh(static_cast<MeshKind>(k));
@@ -215,20 +322,30 @@ bool Renderer::init(std::string& error) {
     glBindVertexArray(0);
     glGenVertexArrays(1, &skyVao_);
 
+    // 16-bit depth (a format WebGL 2 and ES 3.0 take as well): half the memory traffic of 24 bits
+    // in the shadow passes, and fine enough with the slope bias. Linear filtering with the compare
+    // mode on makes each lookup a bilinear 2x2 depth test.
     glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTexture_);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, ShadowCascades::kCount, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    // A framebuffer per cascade, made once: nothing is re-attached while a frame is drawn.
+    glGenFramebuffers(ShadowCascades::kCount, shadowFbos_.data());
+    bool complete = true;
+    for (int c = 0; c < ShadowCascades::kCount; ++c) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos_[c]);
+        glFramebufferTextureLayer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, shadowTexture_, 0, c);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         error = "the shadow map framebuffer is incomplete";
@@ -241,6 +358,8 @@ bool Renderer::init(std::string& error) {
 void Renderer::beginFrame(int width, int height) {
     drawCalls_ = 0;
     itemsDrawn_ = 0;
+    shadowDrawCalls_ = 0;
+    shadowItemsDrawn_ = 0;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.78f, 0.86f, 0.95f, 1.0f);
@@ -288,7 +407,6 @@ void Renderer::cull(const std::vector<DrawItem>& items, const glm::mat4& viewPro
 }
 
 void Renderer::drawInstanced(bool shadowPass) {
-    (void)shadowPass;
     for (size_t k = 0; k < meshes_.size(); ++k) {
         const auto& batch = batches_[k];
         if (batch.empty()) continue;
@@ -299,7 +417,12 @@ void Renderer::drawInstanced(bool shadowPass) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(float)), batch.data(), GL_STREAM_DRAW);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++drawCalls_;
-        if (!shadowPass) itemsDrawn_ += count;
+        if (shadowPass) {
+            ++shadowDrawCalls_;
+            shadowItemsDrawn_ += count;
+        } else {
+            itemsDrawn_ += count;
+        }
     }
     glBindVertexArray(0);
 }
@@ -309,24 +432,27 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
     if (!ready_) return;
     const glm::mat4 viewProj = camera.projection * camera.view;
 
-    // Shadow map: an orthographic view along the sun around the camera.
-    glm::mat4 lightViewProj(1.0f);
+    // The shadow cascades, each an orthographic view along the sun around its slice of the view.
     if (shadows) {
-        const glm::vec3 focus = camera.position;
-        const glm::vec3 sun = glm::normalize(lighting.sunDirection);
-        const glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::mat4 lightView = glm::lookAt(focus - sun * 150.0f, focus, up);
-        const float r = lighting.shadowRange;
-        lightViewProj = glm::ortho(-r, r, -r, r, 1.0f, 400.0f) * lightView;
-        cull(items, lightViewProj, kShadowSize * 0.5f / r, true);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        cascades_ = fitShadowCascades(camera, lighting, kShadowSize);
         glViewport(0, 0, kShadowSize, kShadowSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);  // thin casters (a sign, a roof slab) shade from both sides
+        // Slope-scaled bias: a surface steep to the sun gets its depths pushed back the most.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.6f, 4.0f);
         glUseProgram(shadowProgram_);
-        glUniformMatrix4fv(uniform(shadowProgram_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-        drawInstanced(true);
+        const int viewProjAt = uniform(shadowProgram_, "uLightViewProj");
+        for (int c = 0; c < ShadowCascades::kCount; ++c) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos_[c]);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            cull(items, cascades_.viewProj[c], 1.0f / cascades_.texel[c], true);
+            glUniformMatrix4fv(viewProjAt, 1, GL_FALSE, glm::value_ptr(cascades_.viewProj[c]));
+            drawInstanced(true);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
@@ -356,7 +482,10 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(litProgram_);
     glUniformMatrix4fv(uniform(litProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(uniform(litProgram_, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniformMatrix4fv(uniform(litProgram_, "uLightViewProj"), ShadowCascades::kCount, GL_FALSE,
+                       glm::value_ptr(cascades_.viewProj[0]));
+    glUniform3f(uniform(litProgram_, "uTexel"), cascades_.texel[0], cascades_.texel[1], cascades_.texel[2]);
+    glUniform2f(uniform(litProgram_, "uShadowFade"), lighting.shadowDistance * 0.8f, lighting.shadowDistance);
     glUniform3fv(uniform(litProgram_, "uSunDir"), 1, glm::value_ptr(glm::normalize(lighting.sunDirection)));
     glUniform3fv(uniform(litProgram_, "uSunColor"), 1, glm::value_ptr(lighting.sunColor));
     glUniform3fv(uniform(litProgram_, "uAmbient"), 1, glm::value_ptr(lighting.ambient));
@@ -365,7 +494,7 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
     glUniform3fv(uniform(litProgram_, "uEye"), 1, glm::value_ptr(camera.position));
     glUniform1i(uniform(litProgram_, "uShadows"), shadows ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTexture_);
     glUniform1i(uniform(litProgram_, "uShadow"), 0);
     cull(items, viewProj, camera.projection[1][1] * static_cast<float>(viewport.height) * 0.5f, false);
     drawInstanced(false);

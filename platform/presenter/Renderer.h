@@ -1,9 +1,14 @@
-// platform/presenter/Renderer.h — draws the 3D world with OpenGL 3.3 core.
+// platform/presenter/Renderer.h — draws the 3D world with OpenGL 3.3 core (or OpenGL ES 3.0).
 //
-// One frame: a sky gradient, a shadow map from the sun (of the items that cast shadows), then
-// every item lit by the sun with shadows and distance fog. Items of one mesh kind are drawn
-// instanced in one call (per pass), after frustum culling, so the draw calls stay few whatever
-// the city's size.
+// One frame: a sky gradient, the sun's shadow cascades (of the items that cast shadows), then
+// every item lit by the sun with filtered shadows and distance fog. Items of one mesh kind are
+// drawn instanced in one call (per pass), after frustum culling, so the draw calls stay few
+// whatever the city's size.
+//
+// Shadows: three cascades, each fitted around its slice of the view (near slices small, so the
+// shadows close to the camera get fine texels), snapped to whole texels so they do not crawl as
+// the camera moves; filtered over 3×3 texels with four bilinear hardware depth compares; biased
+// by slope in the shadow pass and along the receiver's normal in the lit pass.
 #pragma once
 
 #include <array>
@@ -41,8 +46,33 @@ struct Lighting {
     glm::vec3 fogColor{0.78f, 0.86f, 0.95f};
     float fogStart = 80.0f;
     float fogEnd = 320.0f;
-    float shadowRange = 60.0f;  // half-size of the square the shadow map covers around the camera
+    float shadowDistance = 80.0f;  // how far along the view shadows reach (they fade out before it)
+    float cascadeSplit = 0.8f;     // 0: cascades of equal depth, 1: each this many times the one before
 };
+
+// The shader language the renderer is built for: one shader text, its version line chosen here
+// (desktop OpenGL 3.3 core, or OpenGL ES 3.0 / WebGL 2).
+enum class ShaderDialect { Desktop, Embedded };
+#ifdef CITYDRIVE_GLES
+inline constexpr ShaderDialect kBuildDialect = ShaderDialect::Embedded;
+#else
+inline constexpr ShaderDialect kBuildDialect = ShaderDialect::Desktop;
+#endif
+
+// Where the sun's shadow maps lie for one view.
+struct ShadowCascades {
+    static constexpr int kCount = 3;
+    std::array<glm::mat4, kCount> viewProj{};  // world → the cascade's clip space
+    std::array<float, kCount> end{};           // distance along the view where each cascade ends
+    std::array<float, kCount> texel{};         // world size of one shadow-map texel
+    std::array<glm::vec3, kCount> centre{};    // of the sphere each cascade covers
+    std::array<float, kCount> radius{};
+};
+// Each cascade covers a sphere around its slice of the view frustum (so its size does not change
+// as the camera turns), its centre snapped to whole texels in the sun's frame (so its texels do
+// not crawl as the camera moves), reaching far enough towards the sun to take in any caster that
+// can shade the slice.
+ShadowCascades fitShadowCascades(const CameraView& camera, const Lighting& lighting, int mapSize);
 
 struct Viewport {
     int x = 0, y = 0, width = 0, height = 0;
@@ -55,8 +85,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Needs a current OpenGL 3.3 core context.
-    bool init(std::string& error);
+    static constexpr int kShadowSize = 1024;  // texels a side of each cascade
+
+    // Needs a current OpenGL 3.3 core context (or an ES 3.0 one for the embedded dialect; a
+    // desktop context with ES 3 compatibility takes both).
+    bool init(std::string& error, ShaderDialect dialect = kBuildDialect);
     void beginFrame(int width, int height);
     // Draws into the viewport (the whole screen, or the minimap inset).
     // `background`: clear the viewport to this colour first (an inset over the main view).
@@ -65,6 +98,11 @@ public:
                    const glm::vec4* background = nullptr);
     int drawCalls() const { return drawCalls_; }
     int itemsDrawn() const { return itemsDrawn_; }
+    // Of the last frame: draw calls into the shadow maps, and the items they drew (all casters).
+    int shadowDrawCalls() const { return shadowDrawCalls_; }
+    int shadowItemsDrawn() const { return shadowItemsDrawn_; }
+    // The cascades of the last view drawn with shadows.
+    const ShadowCascades& cascades() const { return cascades_; }
     // The current framebuffer as RGBA, top row first.
     void readPixels(int width, int height, std::vector<unsigned char>& rgba) const;
 
@@ -82,12 +120,15 @@ private:
 
     unsigned litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
     unsigned skyVao_ = 0;
-    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
-    static constexpr int kShadowSize = 2048;
+    unsigned shadowTexture_ = 0;  // one depth texture array, a layer per cascade
+    std::array<unsigned, ShadowCascades::kCount> shadowFbos_{};
+    ShadowCascades cascades_;
     std::array<Mesh, static_cast<size_t>(MeshKind::Count)> meshes_{};
     std::array<std::vector<float>, static_cast<size_t>(MeshKind::Count)> batches_;
     int drawCalls_ = 0;
     int itemsDrawn_ = 0;
+    int shadowDrawCalls_ = 0;
+    int shadowItemsDrawn_ = 0;
     bool ready_ = false;
 };
 

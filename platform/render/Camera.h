@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     static constexpr const char* kMainTag = "MainCamera";
 

@@ -26,7 +26,12 @@ void Canvas::resizeScreen(int width, int height) {
     if (Screen::setSize(width, height)) layoutNow();
 }
 
-void Canvas::awake() { layoutNow(); }
+Canvas::~Canvas() { std::erase(woken_, this); }
+
+void Canvas::awake() {
+    woken_.push_back(this);
+    layoutNow();
+}
 
 void Canvas::update() { UiSystem::instance().attach(world()); }
 

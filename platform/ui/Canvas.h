@@ -14,6 +14,8 @@
 // installs these two frame hooks.
 #pragma once
 
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "platform/core/Component.h"
@@ -37,8 +39,17 @@ public:
     // Script and presenter form of Screen::setSize.
     void resizeScreen(int width, int height);
 
+    // Every canvas that has woken and is not yet gone, in waking order: the UI finds its
+    // canvases here instead of walking the whole world (a city has tens of thousands of
+    // objects) twice a frame.
+    static const std::vector<Canvas*>& woken() { return woken_; }
+
+    ~Canvas() override;
     void awake() override;
     void update() override;
+
+private:
+    static inline std::vector<Canvas*> woken_;
 };
 REFLECT(Canvas, FIELD(referenceResolution), FIELD(matchWidthOrHeight), FIELD(sortOrder), OPERATION(resizeScreen),
         OPERATION(layoutNow))

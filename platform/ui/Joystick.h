@@ -38,6 +38,7 @@ private:
     float vertical_ = 0.0f;
     bool held_ = false;
 };
-REFLECT(Joystick, BASE(Selectable), FIELD(horizontalAxis), FIELD(verticalAxis), FIELD(knob), FIELD(range))
+REFLECT(Joystick, BASE(Selectable), FIELD(horizontalAxis), FIELD(verticalAxis), FIELD(knob), FIELD(range),
+        READONLY(horizontal, horizontal), READONLY(vertical, vertical))
 
 }  // namespace engine

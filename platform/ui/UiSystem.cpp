@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -41,13 +42,50 @@ void UiSystem::attach(World& world) {
     attached_.push_back({w, alive});
 }
 
-std::vector<Canvas*> UiSystem::canvases(World& world, bool includeHidden) {
-    std::vector<Canvas*> out;
-    for (Canvas* c : world.findObjectsOfType<Canvas>(includeHidden)) {
-        if (UiLayout::canvasOf(c->gameObject()) != c) continue;  // part of an outer canvas
-        if (!includeHidden && !c->isActiveAndEnabled()) continue;
-        out.push_back(c);
+namespace {
+// Where an object stands in the world's depth-first order (the active scene's roots, then the
+// survivors): its root's place, then its place among its siblings at each level below.
+// Empty when the object is not in the world (a tree still being built).
+std::vector<size_t> sceneOrder(const World& world, const GameObject& object) {
+    std::vector<size_t> key;
+    const GameObject* o = &object;
+    for (; o->parent(); o = o->parent()) {
+        const auto& siblings = o->parent()->children();
+        for (size_t i = 0; i < siblings.size(); ++i)
+            if (siblings[i].get() == o) key.push_back(i);
     }
+    size_t index = 0;
+    bool found = false;
+    auto look = [&](const std::vector<std::shared_ptr<GameObject>>& roots) {
+        for (size_t i = 0; i < roots.size() && !found; ++i)
+            if (roots[i].get() == o) {
+                index += i;
+                found = true;
+            }
+        if (!found) index += roots.size();
+    };
+    if (const Scene* scene = world.activeScene()) look(scene->roots);
+    if (!found) look(world.survivors());
+    if (!found) return {};
+    key.push_back(index);
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+}  // namespace
+
+std::vector<Canvas*> UiSystem::canvases(World& world, bool includeHidden) {
+    // Scene order first, as a walk of the world would find them; then by sortOrder.
+    std::vector<std::pair<std::vector<size_t>, Canvas*>> found;
+    for (Canvas* c : Canvas::woken()) {
+        if (c->isDestroyed() || c->gameObject().isDestroyed() || c->gameObject().world() != &world) continue;
+        if (!includeHidden && !c->isActiveAndEnabled()) continue;
+        if (UiLayout::canvasOf(c->gameObject()) != c) continue;  // part of an outer canvas
+        std::vector<size_t> key = sceneOrder(world, c->gameObject());
+        if (!key.empty()) found.push_back({std::move(key), c});
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Canvas*> out;
+    for (auto& f : found) out.push_back(f.second);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }

@@ -280,13 +280,17 @@ TEST_F(BoardingTest, ARootWithBothRigsBoardsAsAMotorbikeAfterTheCarPartStartedAS
 
 TEST_F(BoardingTest, TouchModeAGetInRequestOutsideAnyZoneBoardsAtTheNextZone) {
     ControlHub& hub = *ControlHub::manager.get();
-    hub.controlMode = ControlMode::touch;
     EXPECT_FALSE(ControlHub::driving);  // cleared when the scene started
-    // F means nothing in touch mode.
-    standAt(kInBikeZone);
+    // F held from before the switch to touch means nothing in touch mode (a new press of a key
+    // would bring the keyboard back).
+    standAt(kOutside);
     holdF(true);
+    frames(2);
+    hub.controlMode = ControlMode::touch;
+    standAt(kInBikeZone);
     frames(10);
     holdF(false);
+    EXPECT_EQ(hub.controlMode, ControlMode::touch);
     EXPECT_FALSE(driver().boardingBike());
     standAt(kOutside);
     frames(3);

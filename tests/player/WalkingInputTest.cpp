@@ -40,8 +40,13 @@ TEST_F(WalkingTest, TurnsKeysOrTheStickIntoACameraRelativeMove) {
         hub(c.mode);
         if (c.camera) camera(c.pitch, c.yaw);
         player();
-        frames(2);
+        // The keys go down while the hub is still in simple mode: in touch mode a key newly
+        // pressed would bring the keyboard back, one held from before means nothing.
+        ControlHub* controls = world->find("Controls")->getComponent<ControlHub>();
+        controls->controlMode = ControlMode::simple;
         for (Key k : c.keys) Input::instance().setKey(k, true);
+        frames(2);
+        controls->controlMode = c.mode;
         Input::instance().setAxis("HorizontalJoystick", c.stickH);
         Input::instance().setAxis("VerticalJoystick", c.stickV);
         frames(3);

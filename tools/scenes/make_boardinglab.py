@@ -65,6 +65,17 @@ def button(name, label, anchored, size, calls, colour, shown=True):
         {"type": "Text", "text": label, "fontSize": 26}])])
 
 
+def vehicle_hint(text):
+    """The hint panel shown the first time the player stands by a vehicle: a line at the bottom."""
+    return obj("VehicleHint", active=False, components=[
+        {"type": "RectLayout", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
+         "anchoredPosition": [0, 20], "sizeDelta": [640, 50]},
+        {"type": "Image", "sprite": "rounded", "color": [0, 0, 0, 0.5], "raycastTarget": False}],
+        children=[obj("Label", components=[
+            {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "Text", "text": text, "fontSize": 24, "raycastTarget": False}])])
+
+
 def player():
     parts = "Player"
     body = figure("Body")
@@ -125,14 +136,7 @@ def build():
                            [{"target": "Kit", "call": "ControlHub.GetInVehicle"}], "#30A050", shown=False),
                     button("GetOut", "GET OUT", [-220, -40], [160, 100],
                            [{"target": "Kit", "call": "ControlHub.GetOutVehicle"}], "#C03030"),
-                    obj("VehicleHint", active=False, components=[
-                        {"type": "RectLayout", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
-                         "anchoredPosition": [0, 20], "sizeDelta": [640, 50]},
-                        {"type": "Image", "sprite": "rounded", "color": [0, 0, 0, 0.5], "raycastTarget": False}],
-                        children=[obj("Label", components=[
-                            {"type": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                            {"type": "Text", "text": "Hold F or tap GET IN to take the vehicle", "fontSize": 24,
-                             "raycastTarget": False}])]),
+                    vehicle_hint("Hold F or tap GET IN to take the vehicle"),
                 ]),
         ],
     }

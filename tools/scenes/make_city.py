@@ -42,6 +42,8 @@ LAYER_PROPS = 9
 
 POOL_SIZE = 40
 TRAFFIC_SPEED = 40  # km/h: computer drivers keep to a street speed (and slow for turns)
+RAY_SPREAD = 0.25   # the sensing rays' sideways spread: narrow enough that a queue in the next
+                    # lane does not push a car onto the kerb
 START_JUNCTION = (3, 3)  # the player's car starts on the street east of this junction
 PARK_BLOCK = (3, 2)      # the block south of that street
 
@@ -133,7 +135,7 @@ def car_template():
         {"type": "CarRig", "handleTrigger": "./Handle", "door": "./DoorPivot", "sitPoint": "./Seat",
          "driver": "./Seat/Driver",
          "cameraViewSetting": {"cameraViews": ["./Bonnet"], "distance": 7, "height": 2.4, "Angle": 8}},
-        {"type": "AIVehicle", "vehicleStatus": "AI", "forwardSpeed": 30, "raycastPoint": "./RayPoint",
+        {"type": "AIVehicle", "vehicleStatus": "AI", "forwardSpeed": 30, "rayCastAngle": RAY_SPREAD, "raycastPoint": "./RayPoint",
          "layerMask": [0], "horn": "."},
         {"type": "AudioSource", "clip": "horn"},
     ], children=[
@@ -171,7 +173,7 @@ def bike_template():
          "lights": "./Lights", "brakeLights": "./BrakeLights"},
         {"type": "BikeRig", "handleTrigger": "./Handle", "sitPoint": "./Seat", "driver": "./Seat/Driver",
          "cameraViewSetting": {"distance": 5, "height": 2.0, "Angle": 8}},
-        {"type": "AIVehicle", "vehicleStatus": "AI", "forwardSpeed": 26, "raycastPoint": "./RayPoint",
+        {"type": "AIVehicle", "vehicleStatus": "AI", "forwardSpeed": 26, "rayCastAngle": RAY_SPREAD, "raycastPoint": "./RayPoint",
          "layerMask": [0], "horn": "./Horn"},
     ], children=[
         obj("Frame", [0, 0.05, 0], rotation=[-8, 0, 0], components=[box([0.16, 0.2, 1.35], "DarkGrey")]),
@@ -566,8 +568,10 @@ def spin(path, yaw_from, seconds):
     return call(path, "Tweener.rotateTo", {"y": yaw_from + 180, "time": seconds, "loopType": "loop", "isLocal": True})
 
 
-def build(seed, with_figure):
-    rng = random.Random(seed)
+def streets(rng):
+    """The city without its people and vehicles: blocks, outskirts, lampposts, signals, ground,
+    asphalt, markings and the road graph, as (scene objects in draw order, their templates).
+    Every scene set in the city starts from this, drawn from the same random source."""
     roads, signal_spots = build_roads(rng)
     block_objects, lamp_spots = blocks(rng)
 
@@ -610,6 +614,30 @@ def build(seed, with_figure):
         lights.append(placed("S%d" % (n + 1), "TrafficLight", [x, KERB + SIGNAL_MID, z], yaw,
                              overrides={"Head/Lamp": lamp}))
 
+    objects = [
+        obj("Blocks", children=block_objects),
+        obj("Outskirts", children=ring),
+        obj("Lampposts", children=lamps),
+        obj("Signals", children=lights),
+        ground,
+        obj("Fields", children=fields),
+        obj("Asphalt", children=asphalt),
+        obj("Markings", children=markings()),
+        obj("Roads", children=roads),
+        # Nothing leaves the world: walls just inside the ground's edge, and a body that still
+        # falls below it is taken back (traffic to its pool, the player's vehicle onto a road).
+        obj("WorldEdge", components=[{"type": "WorldEdge", "killHeight": -30, "roads": "Roads", "placeHeight": 1,
+                                      "edgeMin": [-445, -5, -445], "edgeMax": [445, 15, 445], "wallThickness": 2}]),
+    ]
+    templates = {"Lamppost": lamppost_template(), "TrafficLight": signal_template(), "Tree": tree_template(),
+                 "Bush": bush_template(), "Barrier": barrier_template(), "Target": target_template(),
+                 **mark_templates(), **pane_templates()}
+    return objects, templates
+
+
+def build(seed, with_figure):
+    rng = random.Random(seed)
+    city, city_templates = streets(rng)
     si, sj = START_JUNCTION
     sx, sz = coord(si) + 22, coord(sj) - 3.0   # the eastbound lane
     player = placed("PlayerCar", "Car", [sx, 0.65, sz], 90,
@@ -667,16 +695,7 @@ def build(seed, with_figure):
             "Target": target_template(), **mark_templates(), **pane_templates(),
         },
         # Drawn in this order: tall things first, so the ground behind them is never shaded.
-        "objects": [
-            obj("Blocks", children=block_objects),
-            obj("Outskirts", children=ring),
-            obj("Lampposts", children=lamps),
-            obj("Signals", children=lights),
-            ground,
-            obj("Fields", children=fields),
-            obj("Asphalt", children=asphalt),
-            obj("Markings", children=markings()),
-            obj("Roads", children=roads),
+        "objects": city + [
             player,
             obj("Cars", children=cars),
             walker,
@@ -701,11 +720,6 @@ def build(seed, with_figure):
                  "minDistance": 30, "maxDistance": 190, "recycleDistance": 230, "viewDistance": 110,
                  "viewAngle": 60, "clearance": 14, "stuckTime": 25}]),
             obj("Missions", children=coins),
-            # Nothing leaves the world: walls just inside the ground's edge, and a body that still
-            # falls below it is taken back (traffic to its pool, the player's vehicle onto a road).
-            obj("WorldEdge", components=[{"type": "WorldEdge", "killHeight": -30, "roads": "Roads", "placeHeight": 1,
-                                          "edgeMin": [-445, -5, -445], "edgeMax": [445, 15, 445],
-                                          "wallThickness": 2}]),
             obj("Glue", components=[{"type": "OnSceneStart", "calls": spins}]),
         ],
     }

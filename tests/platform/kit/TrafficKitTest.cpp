@@ -484,8 +484,10 @@ TEST_F(KitTest, TheHubFillsTheDriveInputsFromKeysOrTouchControls) {
     EXPECT_FLOAT_EQ(HubInputs::throttle, 0.0f);
     EXPECT_FALSE(HubInputs::handbrake);
 
+    // Keys held mean nothing in touch mode (a key newly pressed switches back to simple mode).
+    input.setKey(Key::W, true);
+    frames(1);
     hub->controlMode = ControlMode::touch;
-    input.setKey(Key::W, true);  // keys mean nothing in touch mode
     input.setAxis("HorizontalJoystick", 0.5f);
     hub->SetThrottle(1.0f);
     hub->SetBrake(true);

@@ -165,8 +165,16 @@ TEST_F(Presenter, SpecksAreNotDrawnAndOnlyShadowCastersGoIntoTheShadowMap) {
     renderer.beginFrame(presenter->width(), presenter->height());
     renderer.drawScene(items, camera, gfx::Lighting{}, {0, 0, presenter->width(), presenter->height()});
     EXPECT_EQ(renderer.itemsDrawn(), 2) << "the box and the ball; the speck is left out";
-    // Shadow map: boxes only; sky; lit pass: boxes and spheres.
-    EXPECT_EQ(renderer.drawCalls(), 4);
+    // Shadow maps: the box in each cascade that holds it, the ball never (the same calls and
+    // items as without it); sky; lit pass: boxes and spheres.
+    const int shadowCalls = renderer.shadowDrawCalls(), shadowItems = renderer.shadowItemsDrawn();
+    EXPECT_GE(shadowCalls, 1);
+    EXPECT_LE(shadowCalls, gfx::ShadowCascades::kCount);
+    EXPECT_EQ(renderer.drawCalls(), shadowCalls + 3);
+    renderer.beginFrame(presenter->width(), presenter->height());
+    renderer.drawScene({items[0], items[1]}, camera, gfx::Lighting{}, {0, 0, presenter->width(), presenter->height()});
+    EXPECT_EQ(renderer.shadowDrawCalls(), shadowCalls);
+    EXPECT_EQ(renderer.shadowItemsDrawn(), shadowItems);
 }
 
 // Runs the real program (every game type registered) headless on a scene and loads the PNG it

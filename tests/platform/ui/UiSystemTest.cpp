@@ -323,3 +323,45 @@ TEST_F(Routing, AHigherSortOrderCanvasIsOnTop) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+class CanvasList : public UiFixture {
+protected:
+    std::vector<std::string> names(bool includeHidden) {
+        std::vector<std::string> out;
+        for (Canvas* c : UiSystem::canvases(*world, includeHidden)) out.push_back(c->gameObject().name);
+        return out;
+    }
+};
+
+TEST_F(CanvasList, RootCanvasesInSceneOrderThenSortOrderWithoutTheGoneAndTheNeverShown) {
+    load(R"([
+      {"name": "Menu", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Inner", "components": [{"type": "Canvas"}]}]},
+      {"name": "Group", "children": [
+        {"name": "Hud", "components": [{"type": "Canvas"}]},
+        {"name": "Later", "active": false, "components": [{"type": "Canvas"}]},
+        {"name": "Top", "components": [{"type": "Canvas", "sortOrder": 5}]}]},
+      {"name": "Popup", "components": [{"type": "Canvas"}]}
+    ])");
+    step();
+    using V = std::vector<std::string>;
+    EXPECT_EQ(names(false), (V{"Menu", "Hud", "Popup", "Top"}));  // Inner belongs to Menu
+    EXPECT_EQ(names(true), (V{"Menu", "Hud", "Popup", "Top"}));   // Later has never been shown
+    object("Group/Later").setActive(true);
+    object("Menu").setActive(false);
+    step();
+    EXPECT_EQ(names(false), (V{"Hud", "Later", "Popup", "Top"}));
+    EXPECT_EQ(names(true), (V{"Menu", "Hud", "Later", "Popup", "Top"}));  // hidden after it woke
+    world->destroy(object("Popup"));
+    step();
+    EXPECT_EQ(names(true), (V{"Menu", "Hud", "Later", "Top"}));
+    // Another world's canvases are not this one's.
+    World other;
+    EXPECT_TRUE(UiSystem::canvases(other, true).empty());
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,4 +1,4 @@
-// bench/jam/JamCheck.cpp — does the traffic of a real scene keep flowing?
+// bench/jam/JamBench.cpp — does the traffic of a real scene keep flowing?
 //
 // Loads a scene from the content (the generated city by default) headless, lets it run for a
 // stretch of game time at fixed 1/60 s frames, and watches every computer-driven vehicle:
@@ -13,7 +13,10 @@
 // Prints figures; asserts nothing. The goals: none standing over 60 s, none off the road,
 // none through a red light.
 //
-//   jam_check [SCENE] [SECONDS] [SEED] [CONTENT DIR]      (City, 600, 1, the build's content)
+//   jam_bench [SCENE] [SECONDS] [SEED] [CONTENT DIR]   one scene (seed 1, the build's content)
+//   jam_bench                                          the city for 600 s, then the traffic lab
+//                                                      for 300 s (whose dead-end and back-off
+//                                                      cars stand still by design)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -81,15 +84,7 @@ struct Watch {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const std::string scene = argc > 1 ? argv[1] : "City";
-    const float seconds = argc > 2 ? std::strtof(argv[2], nullptr) : 600.0f;
-    const unsigned long long seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1ull;
-    const std::string content = argc > 4 ? argv[4] : CITYDRIVE_CONTENT_DIR;
-
-    log::setEchoToStdout(false);
-    registerAllPlatformTypes();
-    registerGameTypes();
+int check(const std::string& scene, float seconds, unsigned long long seed, const std::string& content) {
     const auto dataDir = std::filesystem::temp_directory_path() / ("citydrive-jam-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dataDir);
     int result = 0;
@@ -100,7 +95,7 @@ int main(int argc, char** argv) {
         World world;
         std::string error;
         if (!world.scenes().setContentRoot(content, &error) || !world.scenes().loadNow(scene, &error)) {
-            std::fprintf(stderr, "jam_check: cannot load %s: %s\n", scene.c_str(), error.c_str());
+            std::fprintf(stderr, "jam_bench: cannot load %s: %s\n", scene.c_str(), error.c_str());
             PrefStore::setCurrent(nullptr);
             std::filesystem::remove_all(dataDir);
             return 2;
@@ -210,4 +205,18 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(dataDir);
     return result;
+}
+
+int main(int argc, char** argv) {
+    log::setEchoToStdout(false);
+    registerAllPlatformTypes();
+    registerGameTypes();
+    if (argc > 1) {
+        const float seconds = argc > 2 ? std::strtof(argv[2], nullptr) : 600.0f;
+        const unsigned long long seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1ull;
+        return check(argv[1], seconds, seed, argc > 4 ? argv[4] : CITYDRIVE_CONTENT_DIR);
+    }
+    const int city = check("City", 600.0f, 1ull, CITYDRIVE_CONTENT_DIR);
+    const int lab = check("TrafficLab", 300.0f, 1ull, CITYDRIVE_CONTENT_DIR);
+    return city != 0 ? city : lab;
 }

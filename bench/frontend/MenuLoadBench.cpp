@@ -1,0 +1,129 @@
+// Menu scene changes: each change the player makes from the menus, started by its control,
+// timed from the press to the first frame of the new scene, with the longest frame while the
+// loading bar shows (it must keep moving) and the frame that puts the new scene in place (its
+// wake-ups and start). Frame times are the world's own work, without drawing. Prints figures;
+// asserts nothing.
+//   frontend_bench [RUNS]
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/LevelSelection.h"
+#include "frontend/MainMenu.h"
+#include "frontend/mainMenu.h"
+#include "game/GameTypes.h"
+#include "platform/app/Program.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/store/PrefStore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Change {
+    const char* name;
+    const char* from;
+    const char* to;
+    std::function<void(engine::World&)> press;
+};
+
+struct Figures {
+    double loadMs = 0;
+    double longestFrameMs = 0;
+    // The longest frame before the one that puts the new scene in place (the loading bar's
+    // frames), and that last frame itself.
+    double longestLoadingFrameMs = 0;
+    double swapFrameMs = 0;
+    int frames = 0;
+    bool arrived = false;
+};
+
+Figures measure(engine::World& world, const Change& c) {
+    Figures f;
+    std::string error;
+    if (!world.scenes().loadNow(c.from, &error)) {
+        std::fprintf(stderr, "%s: %s\n", c.from, error.c_str());
+        return f;
+    }
+    for (int i = 0; i < 3; ++i) world.frame(1.0f / 60.0f);
+    const auto start = Clock::now();
+    c.press(world);
+    while (f.frames < 600) {
+        const auto frameStart = Clock::now();
+        world.frame(1.0f / 60.0f);
+        ++f.frames;
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        f.longestFrameMs = std::max(f.longestFrameMs, ms);
+        if (world.scenes().activeSceneName() == c.to) {
+            f.swapFrameMs = ms;
+            f.arrived = true;
+            break;
+        }
+        f.longestLoadingFrameMs = std::max(f.longestLoadingFrameMs, ms);
+    }
+    f.loadMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    engine::log::setEchoToStdout(false);
+    engine::registerAllPlatformTypes();
+    registerGameTypes();
+    const auto dir = std::filesystem::temp_directory_path() / ("citydrive-menu-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    auto store = std::make_unique<engine::PrefStore>(dir / "prefs.db");
+    engine::PrefStore::setCurrent(store.get());
+    auto world = std::make_unique<engine::World>();
+    world->scenes().setContentRoot(CITYDRIVE_CONTENT_DIR);
+    engine::Application::setHeadless(true);
+
+    std::vector<Change> changes = {
+        {"menu -> level selection", "MainMenu", "LiveMenu", [](engine::World&) { mainMenu::instance->Home(); }},
+        {"level selection -> level", "LiveMenu", "GamePlay",
+         [](engine::World& w) { w.findObjectOfType<LevelSelection>()->SelectLevel(1); }},
+        {"level selection -> menu", "LiveMenu", "MainMenu",
+         [](engine::World& w) { w.findObjectOfType<LevelSelection>()->BackToMenu(); }},
+    };
+    if (world->scenes().hasScene("GamePlay1"))
+        changes.push_back({"menu -> free roam", "MainMenu", "GamePlay1", [](engine::World&) { MainMenu::instance->PlayButton(); }});
+    else
+        std::printf("(no free-roam scene GamePlay1 in this build: menu -> free roam not measured)\n");
+
+    std::printf("%-26s %5s %10s %10s %14s %14s %8s\n", "scene change", "runs", "median ms", "max ms",
+                "loading frame", "swap frame", "frames");
+    for (const Change& c : changes) {
+        std::vector<Figures> all;
+        for (int i = 0; i < runs; ++i) all.push_back(measure(*world, c));
+        std::sort(all.begin(), all.end(), [](const Figures& a, const Figures& b) { return a.loadMs < b.loadMs; });
+        double loadingFrame = 0, swapFrame = 0;
+        bool arrived = true;
+        for (const Figures& f : all) {
+            loadingFrame = std::max(loadingFrame, f.longestLoadingFrameMs);
+            swapFrame = std::max(swapFrame, f.swapFrameMs);
+            arrived &= f.arrived;
+        }
+        std::printf("%-26s %5d %10.1f %10.1f %14.1f %14.1f %8d%s\n", c.name, runs, all[all.size() / 2].loadMs,
+                    all.back().loadMs, loadingFrame, swapFrame, all[all.size() / 2].frames,
+                    arrived ? "" : "  (did not arrive)");
+    }
+    world.reset();
+    engine::PrefStore::setCurrent(nullptr);
+    store.reset();
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,4 @@
+// frontend/FrontendTypes.h — registers the front end's component types.
+#pragma once
+
+void registerFrontendTypes();

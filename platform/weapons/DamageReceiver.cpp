@@ -1,0 +1,47 @@
+#include "platform/weapons/DamageReceiver.h"
+
+#include "platform/core/Log.h"
+#include "platform/physics/scene/Rigidbody.h"
+
+namespace engine {
+
+void DamageReceiver::awake() { objPool = refTo(getComponent<ObjectPool>()); }
+
+void DamageReceiver::onEnable() {
+    HP = kFullHealth;
+    // A target shown again stands whole and still: its intact look back, its body held.
+    if (GameObject* look = gameObject().child(0)) look->setActive(true);
+    if (auto* body = getComponent<Rigidbody>()) body->isKinematic = true;
+}
+
+void DamageReceiver::ApplyDamage(int damage) { takeDamage(damage); }
+
+void DamageReceiver::ApplyDamage(const DamageInfo& damage) {
+    if (HP < 0) return;
+    LatestHit = damage.Owner;
+    takeDamage(damage.Damage);
+}
+
+void DamageReceiver::takeDamage(int damage) {
+    if (HP < 0) return;
+    HP -= damage;
+    if (HP <= 0) Dead();
+}
+
+void DamageReceiver::Dead() {
+    ++deaths_;
+    if (deathBehaviour) {
+        deathBehaviour(*this);
+    } else {
+        is_dead = true;
+        log::info("destroy object");
+        gameObject().setActive(false);
+    }
+    // Copied: a listener may add or drop listeners.
+    const auto listeners = onDeath;
+    for (const auto& listener : listeners)
+        if (listener) listener(*this);
+    gameObject().sendMessage("OnDead");
+}
+
+}  // namespace engine

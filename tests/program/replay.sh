@@ -73,7 +73,7 @@ done <<< "$cases"
 grep -q '^focus lost' "$work/level/rec" || fail "level: the focus loss was not recorded"
 grep -q '^window 800 450' "$work/level/rec" && grep -q '^window 960 540' "$work/level/rec" ||
   fail "level: the window sizes were not recorded"
-grep -q "GamePlay1" "$work/level/win/citydrive.log" || fail "level: the restart was not asked for"
+grep -q "scene=GamePlay1" "$work/level/win.hash" || fail "level: the restart did not change the scene to free roam"
 # The boarding session ends in the car.
 printf 'expect Car/Seat/Player DriveVehicle.playerCarStatus == Sit\n' > "$work/in-car.script"
 cat "$work/boarding/rec" "$work/in-car.script" > "$work/boarding-check.script"

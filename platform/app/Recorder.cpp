@@ -117,7 +117,13 @@ bool Recorder::writeAt(const std::string& text, long long offset) {
     if (need > capacity_) {
         size_t capacity = capacity_;
         while (capacity < need) capacity += kPiece;
-        if (::ftruncate(fd_, static_cast<off_t>(capacity)) != 0) return false;
+        // Blocks taken now, not at the first touch of the page: a full disk is a failed write
+        // here rather than a bus error in the middle of a frame.
+        if (const int e = ::posix_fallocate(fd_, static_cast<off_t>(capacity_), static_cast<off_t>(capacity - capacity_));
+            e != 0) {
+            errno = e;
+            return false;
+        }
         void* map = map_ ? ::mremap(map_, capacity_, capacity, MREMAP_MAYMOVE)
                          : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
         if (map == MAP_FAILED) return false;

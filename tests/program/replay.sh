@@ -30,6 +30,7 @@ boarding BoardingLab boarding.events 10
 level GamePlay level.events 0
 city City city.events 12
 walk WalkLab walk.events 7
+freeroam GamePlay1 city.events 8
 "
 while read -r name scene plan seconds; do
   [ -n "$name" ] || continue

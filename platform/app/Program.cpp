@@ -7,8 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 
+#include "platform/app/Recorder.h"
+#include "platform/app/ReplayPace.h"
 #include "platform/app/ScriptPlayer.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -17,6 +20,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/render/Screen.h"
 #include "platform/store/PrefStore.h"
 
 #ifndef CITYDRIVE_CONTENT_DIR
@@ -106,6 +110,13 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
     PrefStore store(dataDir / "prefs.db");
     PrefStore::setCurrent(&store);
 
+    // Before the seed is drawn: a record names its session's seed (and its starting progress).
+    std::unique_ptr<Recorder> recorder;
+    if (!startSessionRecord(*options, recorder, error)) {
+        PrefStore::setCurrent(nullptr);
+        return fatal(error, 2);
+    }
+
     Application::setHeadless(options->headless);
     Random::global().seed(options->seed ? *options->seed
                                         : (options->headless ? 1ull
@@ -114,6 +125,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
 
     int exitCode = 0;
     {
+        std::optional<PrefStore> replayStore;  // a record's own saved progress; outlives the world
         World world;
         // The log's prefix may be asked for from other threads (the analytics check): it reads
         // the world's thread-safe stamp, not its clock.
@@ -132,10 +144,17 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
 
         ScriptPlayer script;
         const bool hasScript = !options->script.empty();
-        if (hasScript && !script.loadFile(options->script, error)) {
+        if (hasScript && (!script.loadFile(options->script, error) ||
+                          !applyRecordOptions(argc, argv, hooks.extraOptions, script, *options, error))) {
             log::setClock(nullptr);
             PrefStore::setCurrent(nullptr);
             return fatal(error, 2);
+        }
+        if (script.isRecord()) {
+            if (options->seed) Random::global().seed(*options->seed);
+            replayStore.emplace(replayProgressFile(*options));
+            PrefStore::setCurrent(&*replayStore);
+            script.applyRecordProgress();
         }
 
         // Before the first frame: headless runs draw their debug lines into the final screenshot.
@@ -185,6 +204,12 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
             std::signal(SIGTERM, onSignal);
             Input& input = Input::instance();
             float dt = kHeadlessFrame;  // headless frames are fixed; windowed ones take what the last took
+            ReplayPace pace;
+            if (options->replay) presenter->replayKeys = [&pace](Key key) { pace.key(key); };
+            if (recorder) {
+                input.setJournal([&recorder](const std::string& line) { recorder->note(line); });
+                recorder->note("window " + std::to_string(Screen::width()) + " " + std::to_string(Screen::height()));
+            }
             for (;;) {
                 if (hasScript) {
                     const auto status = script.beforeFrame(world);
@@ -196,20 +221,36 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                     }
                     if (status == ScriptPlayer::Status::Quit) break;
                     if (status == ScriptPlayer::Status::Finished && options->headless) break;
+                    if (status == ScriptPlayer::Status::Finished && options->replay) {
+                        log::info("the record " + options->script + " has been played to its end");
+                        break;
+                    }
                 }
                 if (world.quitRequested() || g_interrupted) break;
                 if (options->quitAfter && world.clock().gameTime + 1e-9 >= *options->quitAfter) break;
 
                 if (!options->headless && !presenter->pollInput()) break;
+                if (options->replay && !pace.mayRun()) {
+                    presenter->present(world);  // paused: the picture stays, no frame runs
+                    continue;
+                }
+                // This frame's duration: as a script's `frame` line says, as a record keeps it.
+                float frameDt = script.frameSeconds().value_or(dt);
+                if (recorder) frameDt = recorder->frame(frameDt);
+                input.setJournalOpen(false);
                 input.beginFrame();
-                world.frame(dt);
-                if (presenter) {
+                world.frame(frameDt);
+                input.setJournalOpen(true);
+                if (options->replay) {
+                    if (pace.afterFrame(frameDt)) presenter->present(world);
+                } else if (presenter) {
                     const float took = presenter->present(world);
                     // A scripted run is a replay: fixed frames in a window too, so it logs the
                     // same as headless.
                     if (!options->headless && !hasScript) dt = std::max(took, 1e-4f);
                 }
-                if (hasScript) script.afterFrame(dt);
+                if (recorder) recorder->flush();  // what the drawing told (a focus loss) is kept at once
+                if (hasScript) script.afterFrame(frameDt);
             }
         }
         if (!options->screenshot.empty() && !options->check) {
@@ -220,6 +261,10 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                 log::error("screenshot: " + why);
                 if (exitCode == 0) exitCode = 2;
             }
+        }
+        if (recorder) {
+            Input::instance().setJournal(nullptr);
+            recorder->close();
         }
         if (hooks.beforeShutdown) hooks.beforeShutdown(world);
         if (presenter) presenter->close();

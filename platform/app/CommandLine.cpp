@@ -46,7 +46,9 @@ std::string usageText(const std::vector<ExtraOption>& extras) {
         "  --phone               a phone-shaped 2400x1080 screen, scaled down to fit the window\n"
         "  --fullscreen          start in full screen (F11 toggles)\n"
         "  --screenshot FILE     save a PNG of the last frame when the run ends\n"
-        "  --debug-view          draw the debug lines (sensing rays) from the start; F2 toggles\n";
+        "  --debug-view          draw the debug lines (sensing rays) from the start; F2 toggles\n"
+        "  --record FILE         keep the session's input in FILE (a script: --script FILE plays it)\n"
+        "  --replay FILE         play a record in the window (Space pauses, N steps, 1/2/4 speed)\n";
     for (const auto& e : extras) {
         std::string left = "  " + e.name + (e.takesValue ? " VALUE" : "");
         if (left.size() < 24) left.resize(24, ' ');
@@ -96,7 +98,7 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, const
         } else if (arg == "--version") {
             o.version = true;
         } else if (arg == "--scene" || arg == "--data-dir" || arg == "--script" || arg == "--log" ||
-                   arg == "--content" || arg == "--screenshot") {
+                   arg == "--content" || arg == "--screenshot" || arg == "--record" || arg == "--replay") {
             auto v = value(i, arg);
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -109,6 +111,11 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, const
             if (arg == "--log") o.logFile = *v;
             if (arg == "--content") o.contentDir = *v;
             if (arg == "--screenshot") o.screenshot = *v;
+            if (arg == "--record") o.record = *v;
+            if (arg == "--replay") {
+                o.script = *v;
+                o.replay = true;
+            }
         } else if (arg == "--seed") {
             auto v = value(i, arg);
             if (!v) return std::nullopt;
@@ -145,6 +152,14 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, const
                 return std::nullopt;
             }
         }
+    }
+    if (o.replay && o.headless) {
+        error = "option --replay plays in a window; a record plays headless with --script FILE";
+        return std::nullopt;
+    }
+    if (!o.record.empty() && !o.script.empty()) {
+        error = "option --record cannot go with --script or --replay: a scripted run is replayed by its script";
+        return std::nullopt;
     }
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     return o;

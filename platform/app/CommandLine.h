@@ -17,6 +17,10 @@
 //   --fullscreen          start in full screen (F11 toggles)
 //   --screenshot FILE     save a PNG of the last frame when the run ends
 //   --debug-view          draw the developer's debug lines (sensing rays) from the start (F2 toggles)
+//   --record FILE         keep what the session takes from outside in FILE, a script that plays
+//                         it back (windowed sessions keep one in the data directory anyway)
+//   --replay FILE         play a record in the window at its own pace (Space pauses, N steps a
+//                         frame, 1/2/4 set the speed)
 //   --help, --version
 // Exit status: 0 normal end; 1 a script expectation failed; 2 bad option or script line, an
 // unloadable first scene, or a --screenshot that could not be written.
@@ -44,6 +48,8 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;
     bool debugView = false;
+    std::string record;
+    bool replay = false;  // the script is a record played in the window at its own pace
     bool help = false;
     bool version = false;
     // Options that later facilities add keep their text here until read (e.g. "--ad-fill").

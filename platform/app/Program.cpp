@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 
+#include "platform/app/Recorder.h"
+#include "platform/app/ReplayPace.h"
 #if defined(__EMSCRIPTEN__)
 #include "platform/app/WebLoop.h"
 #endif
-
 #include "platform/app/ScriptPlayer.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -21,6 +23,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/DebugDraw.h"
+#include "platform/render/Screen.h"
 #include "platform/store/PrefStore.h"
 
 #ifndef CITYDRIVE_CONTENT_DIR
@@ -116,6 +119,13 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
     PrefStore store(dataDir / "prefs.db");
     PrefStore::setCurrent(&store);
 
+    // Before the seed is drawn: a record names its session's seed (and its starting progress).
+    std::unique_ptr<Recorder> recorder;
+    if (!startSessionRecord(*options, recorder, error)) {
+        PrefStore::setCurrent(nullptr);
+        return fatal(error, 2);
+    }
+
     Application::setHeadless(options->headless);
     Random::global().seed(options->seed ? *options->seed
                                         : (options->headless ? 1ull
@@ -124,6 +134,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
 
     int exitCode = 0;
     {
+        std::optional<PrefStore> replayStore;  // a record's own saved progress; outlives the world
         World world;
         // The log's prefix may be asked for from other threads (the analytics check): it reads
         // the world's thread-safe stamp, not its clock.
@@ -142,10 +153,17 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
 
         ScriptPlayer script;
         const bool hasScript = !options->script.empty();
-        if (hasScript && !script.loadFile(options->script, error)) {
+        if (hasScript && (!script.loadFile(options->script, error) ||
+                          !applyRecordOptions(argc, argv, hooks.extraOptions, script, *options, error))) {
             log::setClock(nullptr);
             PrefStore::setCurrent(nullptr);
             return fatal(error, 2);
+        }
+        if (script.isRecord()) {
+            if (options->seed) Random::global().seed(*options->seed);
+            replayStore.emplace(replayProgressFile(*options));
+            PrefStore::setCurrent(&*replayStore);
+            script.applyRecordProgress();
         }
 
         // Before the first frame: headless runs draw their debug lines into the final screenshot.
@@ -195,6 +213,12 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
             std::signal(SIGTERM, onSignal);
             Input& input = Input::instance();
             float dt = kHeadlessFrame;  // headless frames are fixed; windowed ones take what the last took
+            ReplayPace pace;
+            if (options->replay) presenter->replayKeys = [&pace](Key key) { pace.key(key); };
+            if (recorder) {
+                input.setJournal([&recorder](const std::string& line) { recorder->note(line); });
+                recorder->note("window " + std::to_string(Screen::width()) + " " + std::to_string(Screen::height()));
+            }
             // One frame; false when the run is over.
             auto runFrame = [&]() -> bool {
                 if (hasScript) {
@@ -207,20 +231,36 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                     }
                     if (status == ScriptPlayer::Status::Quit) return false;
                     if (status == ScriptPlayer::Status::Finished && options->headless) return false;
+                    if (status == ScriptPlayer::Status::Finished && options->replay) {
+                        log::info("the record " + options->script + " has been played to its end");
+                        return false;
+                    }
                 }
                 if (world.quitRequested() || g_interrupted) return false;
                 if (options->quitAfter && world.clock().gameTime + 1e-9 >= *options->quitAfter) return false;
 
                 if (!options->headless && !presenter->pollInput()) return false;
+                if (options->replay && !pace.mayRun()) {
+                    presenter->present(world);  // paused: the picture stays, no frame runs
+                    return true;
+                }
+                // This frame's duration: as a script's `frame` line says, as a record keeps it.
+                float frameDt = script.frameSeconds().value_or(dt);
+                if (recorder) frameDt = recorder->frame(frameDt);
+                input.setJournalOpen(false);
                 input.beginFrame();
-                world.frame(dt);
-                if (presenter) {
+                world.frame(frameDt);
+                input.setJournalOpen(true);
+                if (options->replay) {
+                    if (pace.afterFrame(frameDt)) presenter->present(world);
+                } else if (presenter) {
                     const float took = presenter->present(world);
                     // A scripted run is a replay: fixed frames in a window too, so it logs the
                     // same as headless.
                     if (!options->headless && !hasScript) dt = std::max(took, 1e-4f);
                 }
-                if (hasScript) script.afterFrame(dt);
+                if (recorder) recorder->flush();  // what the drawing told (a focus loss) is kept at once
+                if (hasScript) script.afterFrame(frameDt);
                 return true;
             };
 #if defined(__EMSCRIPTEN__)
@@ -240,6 +280,10 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                 log::error("screenshot: " + why);
                 if (exitCode == 0) exitCode = 2;
             }
+        }
+        if (recorder) {
+            Input::instance().setJournal(nullptr);
+            recorder->close();
         }
         if (hooks.beforeShutdown) hooks.beforeShutdown(world);
         if (presenter) presenter->close();

@@ -16,6 +16,7 @@ namespace engine {
 
 class World;
 class ScriptPlayer;
+enum class Key;
 
 // Drives frames in real time in a window. The windowed presenter provides one; without it a
 // windowed run says so and exits.
@@ -30,6 +31,10 @@ public:
     virtual float present(World& world) = 0;
     virtual void close() = 0;
     virtual bool screenshot(World& world, const std::string& file, std::string& error) = 0;
+
+    // Set while a record plays in the window: the window's keys come here and none of its
+    // input reaches the game (the record's does).
+    std::function<void(Key)> replayKeys;
 };
 
 struct ProgramHooks {

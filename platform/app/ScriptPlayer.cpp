@@ -1,8 +1,10 @@
 #include "platform/app/ScriptPlayer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,10 +15,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneGlue.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/store/PrefStore.h"
 #include "platform/ui/Button.h"
 
@@ -176,7 +180,42 @@ std::string vec3Text(const glm::vec3& v) {
     return formatFloat(v.x) + " " + formatFloat(v.y) + " " + formatFloat(v.z);
 }
 
+// The first command of the text is `record`.
+bool startsAsRecord(std::string_view text) {
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t nl = std::min(text.find('\n', from), text.size());
+        const std::string_view line = text.substr(from, nl - from);
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first != std::string_view::npos && line[first] != '#') return line.substr(first).rfind("record ", 0) == 0;
+        from = nl + 1;
+    }
+    return false;
+}
+
+bool parseFrameSeconds(const std::string& text, float& out) {
+    return parseFloat(text, out) && out > 0.0f && out <= 60.0f;
+}
+
+// Options a record may carry: the ones that shape the session, not where its files go.
+bool recordMayCarry(const std::string& option) {
+    static const char* const kRefused[] = {"--headless", "--data-dir", "--script", "--record", "--replay", "--log",
+                                           "--content",  "--check",    "--screenshot", "--help", "--version", "-h"};
+    if (option.rfind("--", 0) != 0) return false;
+    return std::find(std::begin(kRefused), std::end(kRefused), option) == std::end(kRefused);
+}
+
 }  // namespace
+
+#ifndef CITYDRIVE_VERSION
+#define CITYDRIVE_VERSION "0.1.0"
+#endif
+const char* ScriptPlayer::gameVersion() { return CITYDRIVE_VERSION; }
+
+std::uint64_t ScriptPlayer::sumStep(std::uint64_t sum, std::string_view line) {
+    for (unsigned char c : line) sum = (sum ^ c) * 1099511628211ull;
+    return (sum ^ static_cast<unsigned char>('\n')) * 1099511628211ull;
+}
 
 void ScriptPlayer::addCommand(const std::string& name, Extension extension) { extensions()[name] = std::move(extension); }
 
@@ -252,23 +291,71 @@ bool ScriptPlayer::loadFile(const std::string& file, std::string& error) {
 bool ScriptPlayer::loadText(const std::string& name, const std::string& text, std::string& error) {
     file_ = name;
     lines_.clear();
-    std::istringstream in(text);
+    isRecord_ = false;
+    recordOptions_.clear();
+    recordProgress_.clear();
+    // A session that died while recording leaves its record with zero bytes after its last
+    // line (room the file had grown for more): the record ends there.
+    std::string_view body = text;
+    if (const size_t last = body.find_last_not_of('\0');
+        last != std::string_view::npos && last + 1 < body.size() && body[last] == '\n' && startsAsRecord(body))
+        body = body.substr(0, last + 1);
+    std::istringstream in{std::string(body)};
     std::string raw;
     int number = 0;
+    // A record checks itself: sums over its lines, its header first, nothing cut off.
+    std::uint64_t sum = kSumStart;
+    int sumFrom = 1;
+    bool header = true;
     while (std::getline(in, raw)) {
         ++number;
         Line line;
         line.number = number;
         std::string why;
-        if (!tokenize(raw, line.words, why)) {
-            error = name + ":" + std::to_string(number) + ": " + why;
+        auto bad = [&](const std::string& message) {
+            error = name + ":" + std::to_string(number) + ": " + message;
             return false;
+        };
+        if (isRecord_ && in.eof() && !body.empty() && body.back() != '\n')
+            return bad("the record is cut off in this line");
+        if (!tokenize(raw, line.words, why)) return bad(why);
+        if (!line.words.empty() && line.words[0] == "sum") {
+            if (!isRecord_) return bad("a sum line outside a record (a record starts with 'record VERSION')");
+            if (line.words.size() != 2) return bad("usage: sum HEX");
+            char want[32];
+            std::snprintf(want, sizeof want, "%016llx", static_cast<unsigned long long>(sum));
+            if (line.words[1] != want)
+                return bad("the record was changed after it was written: lines " + std::to_string(sumFrom) + " to " +
+                           std::to_string(number - 1) + " do not match their sum");
+            sum = kSumStart;
+            sumFrom = number + 1;
+            continue;
         }
+        sum = sumStep(sum, raw);
         if (line.words.empty()) continue;
-        if (!check(line, why)) {
-            error = name + ":" + std::to_string(number) + ": " + why;
-            return false;
+        const std::string& cmd = line.words[0];
+        if (cmd == "record") {
+            if (!lines_.empty() || isRecord_) return bad("'record' must be the first command of a record");
+            if (line.words.size() != 2) return bad("usage: record VERSION");
+            if (line.words[1] != gameVersion())
+                return bad("a record of version " + line.words[1] + " of the game; this is version " + gameVersion() +
+                           ", which does not play it back");
+            isRecord_ = true;
+            continue;
         }
+        if (cmd == "option") {
+            if (!isRecord_ || !header) return bad("'option' lines belong to a record's header, right after 'record'");
+            if (line.words.size() < 2 || line.words.size() > 3 || !recordMayCarry(line.words[1]))
+                return bad("usage: option --NAME [VALUE] (an option that shapes the session, not --data-dir, --script ...)");
+            recordOptions_.insert(recordOptions_.end(), line.words.begin() + 1, line.words.end());
+            continue;
+        }
+        if (!check(line, why)) return bad(why);
+        if (isRecord_ && header && cmd == "pref" && line.words.size() == 5 && line.words[1] == "set") {
+            recordProgress_.push_back({line.words[2], line.words[3], line.words[4]});
+            continue;
+        }
+        header = false;
         lines_.push_back(std::move(line));
     }
     return true;
@@ -289,8 +376,28 @@ bool ScriptPlayer::check(const Line& line, std::string& error) const {
         return need(n == 1 && parseNumber(w[1], num) && num >= 0 && num <= kMaxWaitSeconds,
                     "wait SECONDS (a number from 0 to " + std::to_string(static_cast<long long>(kMaxWaitSeconds)) + ")");
     if (cmd == "frames")
-        return need(n == 1 && parseInt(w[1], whole) && whole >= 0 && whole <= std::numeric_limits<int>::max(),
-                    "frames N (a whole number from 0 to " + std::to_string(std::numeric_limits<int>::max()) + ")");
+        return need((n == 1 || (n == 2 && parseFrameSeconds(w[2], f))) && parseInt(w[1], whole) && whole >= 0 &&
+                        whole <= std::numeric_limits<int>::max(),
+                    "frames N [DT] (a whole number from 0 to " + std::to_string(std::numeric_limits<int>::max()) +
+                        ", seconds a frame above 0 and at most 60)");
+    if (cmd == "frame") return need(n == 1 && parseFrameSeconds(w[1], f), "frame DT (seconds above 0, at most 60)");
+    if (cmd == "pointer") {
+        if (n >= 1 && w[1] == "move") return need(n == 3 && parseFloat(w[2], f) && parseFloat(w[3], f), "pointer move X Y");
+        return need(n == 3 && (w[1] == "down" || w[1] == "up") && parseFloat(w[2], f) && parseFloat(w[3], f),
+                    "pointer down|up|move X Y");
+    }
+    if (cmd == "finger") {
+        const bool id = n >= 2 && parseInt(w[2], whole) && whole >= INT32_MIN && whole <= INT32_MAX;
+        if (n >= 1 && w[1] == "up") return need(n == 2 && id, "finger up ID");
+        return need(n == 4 && (w[1] == "down" || w[1] == "move") && id && parseFloat(w[3], f) && parseFloat(w[4], f),
+                    "finger down|move ID X Y | finger up ID");
+    }
+    if (cmd == "release-all") return need(n == 0, "release-all");
+    if (cmd == "focus") return need(n == 1 && w[1] == "lost", "focus lost");
+    if (cmd == "window")
+        return need(n == 2 && parseInt(w[1], whole) && whole >= 1 && whole <= 16384 && parseInt(w[2], whole) &&
+                        whole >= 1 && whole <= 16384,
+                    "window W H (pixels, 1 to 16384)");
     if (cmd == "key") {
         if (!need(n == 2 && (w[1] == "down" || w[1] == "up" || w[1] == "tap"), "key down|up|tap KEY")) return false;
         if (!parseKey(w[2])) {
@@ -299,7 +406,7 @@ bool ScriptPlayer::check(const Line& line, std::string& error) const {
         }
         return true;
     }
-    if (cmd == "axis") return need(n == 2 && parseFloat(w[2], f), "axis NAME VALUE");
+    if (cmd == "axis") return need(n == 2 && (w[2] == "off" || parseFloat(w[2], f)), "axis NAME VALUE|off");
     if (cmd == "button") return need(n == 2 && (w[1] == "down" || w[1] == "up" || w[1] == "tap"), "button down|up|tap NAME");
     if (cmd == "click") return need(n == 1, "click PATH");
     if (cmd == "touch")
@@ -395,6 +502,17 @@ bool ScriptPlayer::fail(const Line& line, const std::string& message) {
     return false;
 }
 
+void ScriptPlayer::applyRecordProgress() const {
+    PrefStore* store = PrefStore::current();
+    if (!store) return;
+    for (const Progress& p : recordProgress_) {
+        long long whole = 0;
+        if (p.kind == "int" && parseInt(p.value, whole)) store->setInt(p.key, static_cast<int>(whole));
+        if (p.kind == "float") store->setFloat(p.key, floatOf(p.value));
+        if (p.kind == "text") store->setString(p.key, p.value);
+    }
+}
+
 ScriptPlayer::Status ScriptPlayer::beforeFrame(World& world) {
     if (!failure_.empty()) return Status::Failed;
     if (quit_) return Status::Quit;
@@ -409,6 +527,7 @@ ScriptPlayer::Status ScriptPlayer::beforeFrame(World& world) {
 
 void ScriptPlayer::afterFrame(float seconds) {
     if (framesLeft_ > 0) --framesLeft_;
+    if (framesLeft_ == 0) frameSeconds_.reset();
     if (secondsLeft_ > 0) secondsLeft_ -= seconds;
     if (secondsLeft_ < 1e-9) secondsLeft_ = 0;
     for (auto& t : taps_) {
@@ -432,10 +551,46 @@ bool ScriptPlayer::run(World& world, const Line& line) {
         parseNumber(w[1], secondsLeft_);
         return true;
     }
-    if (cmd == "frames") {
-        long long n = 0;
-        parseInt(w[1], n);  // 0..INT_MAX, checked at load
+    if (cmd == "frames" || cmd == "frame") {
+        long long n = 1;
+        if (cmd == "frames") parseInt(w[1], n);  // 0..INT_MAX, checked at load
         framesLeft_ = static_cast<int>(n);
+        frameSeconds_.reset();
+        if (w.size() == 2 && cmd == "frame") frameSeconds_ = floatOf(w[1]);
+        if (w.size() == 3) frameSeconds_ = floatOf(w[2]);
+        return true;
+    }
+    if (cmd == "pointer") {
+        const glm::vec2 p(floatOf(w[2]), floatOf(w[3]));
+        if (w[1] == "move") {
+            input.setPointerPosition(p);
+        } else {
+            input.setPointer(p, w[1] == "down");
+        }
+        return true;
+    }
+    if (cmd == "finger") {
+        long long id = 0;
+        parseInt(w[2], id);
+        if (w[1] == "down") input.touchDown(static_cast<int>(id), {floatOf(w[3]), floatOf(w[4])});
+        if (w[1] == "move") input.touchMove(static_cast<int>(id), {floatOf(w[3]), floatOf(w[4])});
+        if (w[1] == "up") input.touchUp(static_cast<int>(id));
+        return true;
+    }
+    if (cmd == "release-all") {
+        input.releaseAll();
+        return true;
+    }
+    if (cmd == "focus") {
+        // As the window does when it loses focus: the scene says how the game pauses.
+        for (OnFocusLost* glue : world.findObjectsOfType<OnFocusLost>()) invokeAll(glue->calls);
+        return true;
+    }
+    if (cmd == "window") {
+        long long width = 0, height = 0;
+        parseInt(w[1], width);
+        parseInt(w[2], height);
+        Screen::setSize(static_cast<int>(width), static_cast<int>(height));
         return true;
     }
     if (cmd == "key") {
@@ -445,6 +600,10 @@ bool ScriptPlayer::run(World& world, const Line& line) {
         return true;
     }
     if (cmd == "axis") {
+        if (w[2] == "off") {
+            input.clearAxis(w[1]);
+            return true;
+        }
         input.setAxis(w[1], floatOf(w[2]));
         return true;
     }

@@ -6,7 +6,9 @@
 // line (exit 2, "FILE:LINE: ..."). A failed expectation stops the run with exit 1. Numbers are
 // read strictly: the whole word, in range (a NUL byte anywhere is a bad line too).
 //   wait SECONDS            let frames pass for this much unscaled frame time (0 .. 1e7)
-//   frames N                let N frames pass (0 .. 2^31-1)
+//   frames N [DT]           let N frames pass (0 .. 2^31-1); with DT each lasts exactly DT
+//                           seconds of unscaled time (0 < DT <= 60), whatever the run's pace
+//   frame DT                one frame of exactly DT seconds
 //   key down|up|tap KEY     tap = down now, up after the next frame
 //   axis NAME VALUE         held until changed
 //   button down|up|tap NAME
@@ -23,11 +25,27 @@
 //   scene NAME|INDEX        load a scene now
 //   screenshot FILE         when rendering
 //   quit
+// What a session takes from outside, as its recorder writes it (see Recorder.h):
+//   record VERSION          first line of a session record; a record of another version is
+//                           refused. Followed by `option` lines (command-line words the
+//                           program applies before the first scene: --seed, --scene, ...) and
+//                           `pref set` lines (the saved progress it started with; a record
+//                           plays on its own copy of it, never on the player's)
+//   key / button / axis NAME VALUE|off / pointer down|up|move X Y /
+//   finger down|move ID X Y / finger up ID / release-all
+//   focus lost              the window lost focus (the scene's OnFocusLost calls run)
+//   window W H              the screen's size in pixels
+//   sum HEX                 check sum of the record's lines since the previous sum; a line
+//                           changed after recording makes the record a bad script
+// A record whose last line has no end is cut off: a bad line too.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -59,6 +77,29 @@ public:
 
     const std::string& failure() const { return failure_; }
 
+    // The unscaled duration the coming frame must have (a `frame` line), if the script says.
+    std::optional<float> frameSeconds() const { return framesLeft_ > 0 ? frameSeconds_ : std::nullopt; }
+    // A session record (its first command is `record`): its command-line words from the
+    // `option` lines, in order.
+    bool isRecord() const { return isRecord_; }
+    const std::vector<std::string>& recordOptions() const { return recordOptions_; }
+    // The saved progress the recorded session started with: its header's `pref set` lines.
+    struct Progress {
+        std::string kind, key, value;
+    };
+    const std::vector<Progress>& recordProgress() const { return recordProgress_; }
+    // Puts the record's starting progress into the store that is current.
+    void applyRecordProgress() const;
+    const std::string& fileName() const { return file_; }
+    // Every command line still to run is a frame wait (what is left to replay is time only).
+    bool finished() const { return next_ >= lines_.size() && framesLeft_ == 0 && secondsLeft_ <= 1e-9; }
+
+    // The version the program writes into records and accepts from them.
+    static const char* gameVersion();
+    // The check sum `sum` lines hold: FNV-1a over the lines' bytes, each with its newline.
+    static std::uint64_t sumStep(std::uint64_t sum, std::string_view line);
+    static constexpr std::uint64_t kSumStart = 14695981039346656037ull;
+
     // Renders a PNG; set by the presenter when it can draw.
     std::function<bool(const std::string& file, std::string& error)> screenshot;
 
@@ -79,6 +120,10 @@ private:
     std::vector<Line> lines_;
     size_t next_ = 0;
     int framesLeft_ = 0;
+    std::optional<float> frameSeconds_;
+    bool isRecord_ = false;
+    std::vector<std::string> recordOptions_;
+    std::vector<Progress> recordProgress_;
     double secondsLeft_ = 0.0;
     size_t logCursor_ = 0;
     std::string failure_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -21,6 +23,26 @@ std::optional<Key> parseKey(std::string_view name) {
 }
 
 const char* keyName(Key key) { return kKeyNames[static_cast<size_t>(key)]; }
+
+std::string scriptNumber(float value) {
+    // The shortest of these that reads back exactly keeps records small.
+    char buf[32];
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    return buf;
+}
+
+std::string scriptWord(const std::string& word) {
+    if (!word.empty() && word.find_first_of(" \t\r\"#\\") == std::string::npos) return word;
+    std::string quoted = "\"";
+    for (char c : word) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
 
 Input& Input::instance() {
     static Input input;
@@ -59,21 +81,30 @@ const std::vector<Touch>& Input::touches() { return instance().frameTouches_; }
 
 void Input::setKey(Key key, bool down) {
     const size_t k = static_cast<size_t>(key);
+    if (journaling() && live_.keys[k] != down) journal_(std::string("key ") + (down ? "down " : "up ") + keyName(key));
     if (down && !live_.keys[k]) pressed_.keys[k] = true;  // a key's repeats are no new press
     live_.keys[k] = down;
 }
 void Input::setAxis(const std::string& name, float value) {
     value = std::clamp(value, -1.0f, 1.0f);
+    if (journaling()) journal_("axis " + scriptWord(name) + " " + scriptNumber(value));
     axes_[name] = value;
     if (value != 0.0f) axisPulses_[name] = value;
 }
-void Input::clearAxis(const std::string& name) { axes_.erase(name); }
+void Input::clearAxis(const std::string& name) {
+    if (journaling() && axes_.count(name)) journal_("axis " + scriptWord(name) + " off");
+    axes_.erase(name);
+}
 void Input::setButton(const std::string& name, bool down) {
     bool& held = live_.buttons[name];
+    if (journaling() && held != down) journal_(std::string("button ") + (down ? "down " : "up ") + scriptWord(name));
     if (down && !held) pressed_.buttons[name] = true;
     held = down;
 }
 void Input::setPointer(glm::vec2 position, bool held) {
+    if (journaling())
+        journal_(std::string("pointer ") + (held ? "down " : "up ") + scriptNumber(position.x) + " " +
+                 scriptNumber(position.y));
     if (held && !pointerHeld_) {
         pointerPressed_ = true;
         pointerPressedAt_ = position;
@@ -81,9 +112,15 @@ void Input::setPointer(glm::vec2 position, bool held) {
     pointer_ = position;
     pointerHeld_ = held;
 }
-void Input::setPointerPosition(glm::vec2 position) { pointer_ = position; }
+void Input::setPointerPosition(glm::vec2 position) {
+    if (journaling() && position != pointer_)
+        journal_("pointer move " + scriptNumber(position.x) + " " + scriptNumber(position.y));
+    pointer_ = position;
+}
 
 void Input::touchDown(int id, glm::vec2 position) {
+    if (journaling())
+        journal_("finger down " + std::to_string(id) + " " + scriptNumber(position.x) + " " + scriptNumber(position.y));
     for (auto& t : liveTouches_)
         if (t.id == id) {
             t.position = position;
@@ -93,11 +130,14 @@ void Input::touchDown(int id, glm::vec2 position) {
 }
 
 void Input::touchMove(int id, glm::vec2 position) {
+    if (journaling())
+        journal_("finger move " + std::to_string(id) + " " + scriptNumber(position.x) + " " + scriptNumber(position.y));
     for (auto& t : liveTouches_)
         if (t.id == id) t.position = position;
 }
 
 void Input::touchUp(int id) {
+    if (journaling()) journal_("finger up " + std::to_string(id));
     for (auto& t : liveTouches_) {
         if (t.id != id) continue;
         if (t.phase == Touch::Phase::Began) {
@@ -109,6 +149,7 @@ void Input::touchUp(int id) {
 }
 
 void Input::releaseAll() {
+    if (journaling()) journal_("release-all");
     live_ = {};
     pressed_ = {};
     axes_.clear();

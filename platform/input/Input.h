@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -71,6 +72,18 @@ public:
     void touchUp(int id);
     void releaseAll();
 
+    // While a journal is set, every feeder call that changes something is told to it as the
+    // script line that makes the same change (the session recorder listens while the window's
+    // events are read). `note` passes on a line about outside events that are not input
+    // (focus, window size).
+    // `setJournalOpen(false)` holds it while the frame runs (the game's own feeds, such as the
+    // on-screen stick, are the game's doing, not the player's).
+    void setJournal(std::function<void(const std::string&)> journal) { journal_ = std::move(journal); }
+    void setJournalOpen(bool open) { journalOpen_ = open; }
+    void note(const std::string& line) {
+        if (journaling()) journal_(line);
+    }
+
     // Snapshot for the coming frame (called by the main loop before World::frame).
     void beginFrame();
 
@@ -80,6 +93,7 @@ private:
         std::map<std::string, bool, std::less<>> buttons;
     };
     bool buttonIn(const Snapshot& s, std::string_view name) const;
+    bool journaling() const { return journalOpen_ && journal_; }
 
     Snapshot live_, frame_, previous_;
     // Presses since the last snapshot (made this frame's "down" and held for it).
@@ -89,6 +103,13 @@ private:
     glm::vec2 pointer_{0.0f}, framePointer_{0.0f}, pointerPressedAt_{0.0f};
     bool pointerHeld_ = false, framePointerHeld_ = false, pointerPressed_ = false;
     std::vector<Touch> liveTouches_, frameTouches_;
+    std::function<void(const std::string&)> journal_;
+    bool journalOpen_ = true;
 };
+
+// A number as a script word that reads back to the same float.
+std::string scriptNumber(float value);
+// A word as a script word (quoted when it holds a space, a quote or a '#').
+std::string scriptWord(const std::string& word);
 
 }  // namespace engine

@@ -132,6 +132,15 @@ bool GamePresenter::pollInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (overlay_.handleEvent(e)) continue;
+        if (replayKeys) {
+            // A record plays: the window's keys steer the playing; the game hears only the record.
+            if (e.type == SDL_QUIT) return false;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat)
+                if (auto key = keyOf(e.key.keysym.sym)) replayKeys(*key);
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                SDL_GL_GetDrawableSize(window_, &width_, &height_);
+            continue;
+        }
         if (worldForInput_ && advertTakes(*worldForInput_, e)) continue;
         switch (e.type) {
             case SDL_QUIT: return false;
@@ -193,6 +202,8 @@ bool GamePresenter::pollInput() {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     // The HUD re-lays itself at the new size before the next frame is drawn.
                     SDL_GL_GetDrawableSize(window_, &width_, &height_);
+                    if (Screen::width() != width_ || Screen::height() != height_)
+                        input.note("window " + std::to_string(width_) + " " + std::to_string(height_));
                     Screen::setSize(width_, height_);
                 }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost_ = true;
@@ -250,7 +261,9 @@ bool GamePresenter::advertTakes(World& world, const SDL_Event& e) {
         return e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERUP ||
                e.type == SDL_FINGERMOTION;
     }
-    if (AdsSdk::closeControlRect(static_cast<float>(width_), static_cast<float>(height_)).contains(x, y)) ads->pressClose();
+    if (AdsSdk::closeControlRect(static_cast<float>(width_), static_cast<float>(height_)).contains(x, y) &&
+        ads->pressClose())
+        Input::instance().note("ads close");
     return true;
 }
 
@@ -260,6 +273,7 @@ float GamePresenter::present(World& world) {
     if (focusLost_) {
         // Losing focus pauses the game where the scene says how (the HUD's pause).
         focusLost_ = false;
+        Input::instance().note("focus lost");
         for (OnFocusLost* glue : world.findObjectsOfType<OnFocusLost>()) invokeAll(glue->calls);
     }
     draw(world);

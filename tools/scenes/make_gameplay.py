@@ -18,6 +18,7 @@ import pathlib
 
 import make_city as city
 import make_freeroam as freeroam
+import roadside
 from make_city import coord, dump, obj, r2
 from scenedata import call
 
@@ -260,7 +261,13 @@ def build(seed):
     showroom = [o["name"] for o in objects if o["name"].startswith("Showroom")]
     # Each level brings its own start and spawner; free roam's are left out.
     objects = [o for o in objects if o["name"] not in ("StartPoints", "Spawner", "Director", "HUD")]
+    # The roadside shops are free roam's: a level has no shop panels, so neither the for-sale
+    # cars (and the cars they give) nor the player's shop sensor come along.
+    for_sale = {name for name, *_ in roadside.FOR_SALE}
+    objects = [o for o in objects
+               if o.get("tag") != "LiveVehicle" and not (o["name"].endswith("Bought") and o["name"][:-6] in for_sale)]
     player = next(o for o in objects if o["name"] == "Player")
+    player["children"] = [c for c in player["children"] if c["name"] != "ShopSensor"]
     player["position"] = r2(start_of(LEVELS[0][2]))
     # The coins' burst plays at the player (after the arrow, which stays the first child).
     player["children"].append(obj("CoinBurst", components=[{"type": "ParticleEffect", "kind": "Coins", "playOnShow": False}]))

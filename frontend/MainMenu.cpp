@@ -35,15 +35,6 @@ constexpr std::array<MainMenu::Entry, MainMenu::kVehicles> kTable{{
 constexpr int kFirstRunCoins = 1000;
 constexpr int kRewardCoins = 100;
 
-int storedInt(const char* key) {
-    engine::PrefStore* store = engine::PrefStore::current();
-    return store ? store->getInt(key, 0) : 0;
-}
-
-void storeInt(const char* key, int value) {
-    if (engine::PrefStore* store = engine::PrefStore::current()) store->setInt(key, value);
-}
-
 void show(const engine::Ref<engine::GameObject>& object, bool on) {
     if (engine::GameObject* o = object.get()) o->setActive(on);
 }
@@ -82,21 +73,21 @@ void MainMenu::awake() {
 }
 
 void MainMenu::GiveCoins() {
-    if (storedInt("FirstTimeCoins") != 0) return;
+    if (GameConstants::storedInt("FirstTimeCoins") != 0) return;
     // The grant is stored before the mark that it was checked: a run killed in between grants
     // again (the same plain 1000, nothing was spent yet) instead of never granting at all.
-    if (storedInt("chk") == 0) {
-        storeInt("Scores", kFirstRunCoins);
-        storeInt("chk", 1);
+    if (GameConstants::storedInt("chk") == 0) {
+        GameConstants::storeInt("Scores", kFirstRunCoins);
+        GameConstants::storeInt("chk", 1);
     }
-    storeInt("FirstTimeCoins", 1);
-    score = storedInt("Scores");
+    GameConstants::storeInt("FirstTimeCoins", 1);
+    score = GameConstants::storedInt("Scores");
     engine::log::info("chk" + std::to_string(score));
-    engine::log::info("chk" + std::to_string(storedInt("Scores")));
+    engine::log::info("chk" + std::to_string(GameConstants::storedInt("Scores")));
 }
 
 void MainMenu::onEnable() {
-    score = storedInt("Scores");
+    score = GameConstants::storedInt("Scores");
     if (ApplovinAdsManager* a = ads()) a->ShowBannerLovin();
 }
 
@@ -176,22 +167,22 @@ void MainMenu::EnableNextButton() {
 }
 
 void MainMenu::Buy() {
-    score = storedInt("Scores");
+    score = GameConstants::storedInt("Scores");
     engine::log::info("Score is" + std::to_string(score));
     PlayPlaySound();
     const int cost = entry(price, currentIndex);
     // A free vehicle is never refused, even to a balance that has gone below zero: the player
     // must always be able to own something to drive.
     if (cost > 0 && score < cost) {
-        engine::log::info("Buy" + std::to_string(storedInt("Coins")));
+        engine::log::info("Buy" + std::to_string(GameConstants::storedInt("Coins")));
         show(_inSufPanel, true);
         return;
     }
     score -= cost;
     engine::log::info("Score is" + std::to_string(score));
-    storeInt("Scores", score);
+    GameConstants::storeInt("Scores", score);
     GameConstants::setNextButton(currentIndex, 1);
-    engine::log::info("Buy" + std::to_string(storedInt("Coins")));
+    engine::log::info("Buy" + std::to_string(GameConstants::storedInt("Coins")));
     show(_congo, true);
     EnableNextButton();
 }
@@ -231,7 +222,7 @@ void MainMenu::Rewarded() {
 
 void MainMenu::Reward() {
     score = GameConstants::addCoins(score, kRewardCoins);
-    storeInt("Scores", score);
+    GameConstants::storeInt("Scores", score);
 }
 
 void MainMenu::Inters() {

@@ -8,17 +8,7 @@
 #include "platform/store/PrefStore.h"
 #include "services/Analytics.h"
 #include "services/ApplovinAdsManager.h"
-
-namespace {
-int storedInt(const char* key) {
-    engine::PrefStore* store = engine::PrefStore::current();
-    return store ? store->getInt(key, 0) : 0;
-}
-
-void storeInt(const char* key, int value) {
-    if (engine::PrefStore* store = engine::PrefStore::current()) store->setInt(key, value);
-}
-}  // namespace
+#include "state/GameConstants.h"
 
 void GameManager::awake() {
     instance = engine::refTo(this);
@@ -33,7 +23,7 @@ void GameManager::start() {
 }
 
 void GameManager::SetLevelData() {
-    const int stored = storedInt("CurrentLevel");
+    const int stored = GameConstants::storedInt("CurrentLevel");
     engine::GameObject* container = Levels.get();
     const int count = container ? static_cast<int>(container->childCount()) : 0;
     if (count == 0) {
@@ -46,7 +36,7 @@ void GameManager::SetLevelData() {
     if (levelNo != stored) {
         engine::log::warn("CurrentLevel " + std::to_string(stored) + " is not a level of " + container->path() + " (" +
                           std::to_string(count) + " levels): playing level " + std::to_string(levelNo));
-        storeInt("CurrentLevel", levelNo);
+        GameConstants::storeInt("CurrentLevel", levelNo);
     }
     engine::GameObject* level = container->child(levelNo);
     activeLevel = engine::Ref<engine::GameObject>(level->shared_from_this());

@@ -16,15 +16,6 @@
 
 namespace {
 
-int storedInt(const char* key) {
-    engine::PrefStore* store = engine::PrefStore::current();
-    return store ? store->getInt(key, 0) : 0;
-}
-
-void storeInt(const char* key, int value) {
-    if (engine::PrefStore* store = engine::PrefStore::current()) store->setInt(key, value);
-}
-
 void show(const engine::Ref<engine::GameObject>& object, bool on) {
     if (engine::GameObject* o = object.get()) o->setActive(on);
 }
@@ -41,7 +32,7 @@ void UIManager::awake() {
 
 void UIManager::onEnable() { world().setListenerVolume(1.0f); }
 
-void UIManager::start() { scores = storedInt("Scores"); }
+void UIManager::start() { scores = GameConstants::storedInt("Scores"); }
 
 void UIManager::update() {
     const std::string balance = std::to_string(scores);
@@ -87,12 +78,12 @@ void UIManager::Menu() {
 }
 
 void UIManager::NextLevel() {
-    const int current = storedInt("CurrentLevel");
+    const int current = GameConstants::storedInt("CurrentLevel");
     GameManager* director = GameManager::instance.get();
     engine::GameObject* levels = director ? director->Levels.get() : nullptr;
     const int count = levels ? static_cast<int>(levels->childCount()) : 0;
     if (count == 0 || current < count - 1) {
-        storeInt("CurrentLevel", current < std::numeric_limits<int>::max() ? current + 1 : current);
+        GameConstants::storeInt("CurrentLevel", current < std::numeric_limits<int>::max() ? current + 1 : current);
         loadBehindPanel("GamePlay");
         return;
     }
@@ -104,7 +95,7 @@ void UIManager::NextLevel() {
         return;
     }
     engine::log::info("The last level is done: playing again from level 0");
-    storeInt("CurrentLevel", 0);
+    GameConstants::storeInt("CurrentLevel", 0);
     loadBehindPanel("GamePlay");
 }
 
@@ -116,9 +107,9 @@ void UIManager::ReloadTheScene() {
 }
 
 void UIManager::UnlockLevel() {
-    const int current = storedInt("CurrentLevel");
-    const int unlocked = storedInt("UnlockedLevels");
-    if (current == unlocked) storeInt("UnlockedLevels", unlocked + 1);
+    const int current = GameConstants::storedInt("CurrentLevel");
+    const int unlocked = GameConstants::storedInt("UnlockedLevels");
+    if (current == unlocked) GameConstants::storeInt("UnlockedLevels", unlocked + 1);
 }
 
 void UIManager::DisableAllControls() {
@@ -164,14 +155,14 @@ engine::Routine UIManager::GameOverUI(bool result, float delayTime) {
     show(missioncomPletePopers, false);
     GameManager* director = GameManager::instance.get();
     engine::AudioSource* jingles = director ? director->myAudio.get() : nullptr;
-    const int level = director ? director->levelNo : storedInt("CurrentLevel");
+    const int level = director ? director->levelNo : GameConstants::storedInt("CurrentLevel");
     if (result) {
         if (!scoreadded) {
             AddupCoins();
             scores = GameConstants::addCoins(scores, 3000);
             scoreadded = true;
             GameConstants::addStoredCoins(3000);
-            engine::log::info("Scores" + std::to_string(storedInt("Scores")));
+            engine::log::info("Scores" + std::to_string(GameConstants::storedInt("Scores")));
         }
         if (jingles) jingles->playOneShot(winAud);
         show(WinDialouge, true);

@@ -86,3 +86,6 @@ int GameConstants::addStoredCoins(int amount) {
     writeInt("Scores", balance);
     return balance;
 }
+
+int GameConstants::storedInt(std::string_view key, int fallback) { return readInt(key, fallback); }
+void GameConstants::storeInt(std::string_view key, int value) { writeInt(key, value); }

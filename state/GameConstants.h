@@ -74,6 +74,9 @@ public:
     // of wrapping: a rich player's win must not turn into a huge debt. Every coin addition
     // (wins, rewarded adverts, pick-ups) goes through it.
     static int addCoins(int balance, int amount);
+    // Any stored int by key (`fallback` when absent or when there is no store), and its write.
+    static int storedInt(std::string_view key, int fallback = 0);
+    static void storeInt(std::string_view key, int value);
     // Adds to the stored balance at once and returns the new balance.
     static int addStoredCoins(int amount);
 };

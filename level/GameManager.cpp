@@ -85,6 +85,9 @@ engine::Routine GameManager::Typer(std::string instruction) {
 }
 
 void GameManager::DeactiveMissionDialog() {
+    // A player who closes the box before the text is typed out is done reading: the typing
+    // would otherwise go on clicking into the hidden box.
+    stopRoutine("Typer");
     if (engine::GameObject* box = missionInstructionBox.get()) box->setActive(false);
     StartLevel();
 }

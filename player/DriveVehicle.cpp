@@ -188,6 +188,11 @@ bool DriveVehicle::exitRequested() const {
     return false;
 }
 
+bool DriveVehicle::arrivedAt(const Transform& target) const {
+    return approximatelyEqual(transform().position(), target.position()) &&
+           approximatelyEqual(transform().rotation(), target.rotation());
+}
+
 void DriveVehicle::walkTo(const Transform& target) {
     const float dt = Time::deltaTime();
     Transform& t = transform();
@@ -264,8 +269,7 @@ void DriveVehicle::GetinCar() {
             transform().setParent(seat, true);
             ComponentsStatus(false);
             walkTo(*handle);
-            if (approximatelyEqual(transform().position(), handle->position()) &&
-                approximatelyEqual(transform().rotation(), handle->rotation())) {
+            if (arrivedAt(*handle)) {
                 restartState();
                 setStatus(1);
                 if (animator) {
@@ -382,8 +386,7 @@ void DriveVehicle::GetinBike() {
             transform().setParent(seat, true);
             ComponentsStatus(false);
             walkTo(*handle);
-            if (approximatelyEqual(transform().position(), handle->position()) &&
-                approximatelyEqual(transform().rotation(), handle->rotation())) {
+            if (arrivedAt(*handle)) {
                 restartState();
                 setStatus(1);
                 if (animator) {

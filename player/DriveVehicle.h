@@ -146,6 +146,8 @@ private:
     bool exitRequested() const;
     bool boardingRequested() const;
     void walkTo(const engine::Transform& target);
+    // Standing exactly on the target's position and rotation (the platform's approximate equality).
+    bool arrivedAt(const engine::Transform& target) const;
     void swingDoor(engine::Transform* which, float yaw, float degreesPerSecond);
     void rideCamera(const engine::VehicleRig& rig);
     void walkingCamera();

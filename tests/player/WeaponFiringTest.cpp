@@ -103,7 +103,9 @@ TEST_F(WeaponFiringTest, APassedMissionPutsAwayTheWeaponLastFired) {
             driver().Fire();
         }
         go(c.where);
-        if (c.where != Where::Walking) ASSERT_NE(driver().boardedWeapon(), nullptr);
+        if (c.where != Where::Walking) {
+            ASSERT_NE(driver().boardedWeapon(), nullptr);
+        }
         driver().MissionPassed();
         EXPECT_EQ(object("Car/Launcher").activeSelf(), c.carLauncherShown);
         EXPECT_EQ(object("Bike/Launcher").activeSelf(), c.bikeLauncherShown);

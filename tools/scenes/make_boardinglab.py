@@ -10,11 +10,10 @@ Run: python3 tools/scenes/make_boardinglab.py [--out FILE]
 World frame: x east (right), y up, z north (forward).
 """
 import argparse
-import json
 import pathlib
 
 from figure import animated, figure
-from make_city import LAYER_GROUND, bike_template, box, car_template, dump, flat, obj, placed, r2
+from make_city import LAYER_GROUND, bike_template, box, car_template, flat, obj, placed, r2, write
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -146,11 +145,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=str(ROOT / "content" / "scenes" / "BoardingLab.json"))
     args = ap.parse_args()
-    text = dump(build()) + "\n"
-    json.loads(text)
-    out = pathlib.Path(args.out)
-    out.write_text(text)
-    print("wrote", out, "(%d bytes)" % len(text))
+    write(build(), args.out)
 
 
 if __name__ == "__main__":

@@ -745,6 +745,15 @@ def dump(value, indent=0):
     return pad + json.dumps(value, separators=(", ", ": "))
 
 
+def write(scene, out):
+    """Writes a scene in the compact layout, checking that it is still JSON, and says where."""
+    text = dump(scene) + "\n"
+    json.loads(text)  # the layout writer must still write JSON
+    out = pathlib.Path(out)
+    out.write_text(text)
+    print("wrote", out, "(%d bytes)" % len(text))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--seed", type=int, default=7, help="the layout's random seed (default 7)")
@@ -752,12 +761,7 @@ def main():
                     help="animate the standing figure (needs the Animator and PoseRig components)")
     ap.add_argument("--out", default=str(ROOT / "content" / "scenes" / "City.json"))
     args = ap.parse_args()
-    scene = build(args.seed, args.with_figure)
-    out = pathlib.Path(args.out)
-    text = dump(scene) + "\n"
-    json.loads(text)  # the layout writer must still write JSON
-    out.write_text(text)
-    print("wrote", out, "(%d bytes)" % len(text))
+    write(build(args.seed, args.with_figure), args.out)
 
 
 if __name__ == "__main__":

@@ -6,13 +6,12 @@ controls of a phone.
 
 The city itself is make_city's, drawn from the same seed; this adds the player, the vehicles,
 the cameras, the minimap and the HUD. Every run writes the same file:
-python3 tools/scenes/make_freeroam.py [--seed N] [--only-built]
+python3 tools/scenes/make_freeroam.py [--seed N]
 
 World frame: x east, y up, z north; a yaw of 90 degrees faces east.
 """
 import argparse
 import copy
-import json
 import pathlib
 import random
 import sys
@@ -20,17 +19,10 @@ import sys
 import make_city as city
 import roadside
 from figure import animated, figure
-from make_city import box, coord, dump, flat, obj, placed, r2, shape
+from make_city import box, coord, flat, obj, placed, r2, shape
 from scenedata import call
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-
-# Component types other branches of the game build at the same time. `--only-built` leaves
-# them out, so the scene loads (without walking, boarding and markers) in a build that has
-# not got them yet.
-PENDING_TYPES = set()
-# Types the program registers already, without their fields yet: kept bare by `--only-built`.
-STUB_TYPES = set()
 
 KERB = city.KERB
 # A vehicle's root stands this high above the ground under its wheels (wheel centres sit one
@@ -490,38 +482,12 @@ def build(seed):
     return scene
 
 
-def strip(value, types, stubs):
-    """The scene without components of the given types and with bare components of the stub
-    types (references to them are left as they are)."""
-    if isinstance(value, dict):
-        out = {}
-        for k, v in value.items():
-            if k == "components":
-                v = [{"type": c["type"]} if c.get("type") in stubs else c for c in v if c.get("type") not in types]
-            out[k] = strip(v, types, stubs)
-        return out
-    if isinstance(value, list):
-        # Call bindings of a left-out component go with it.
-        return [strip(v, types, stubs) for v in value
-                if not (isinstance(v, dict) and "call" in v and v["call"].split(".")[0] in types)]
-    return value
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--seed", type=int, default=7, help="the city's random seed (default 7, the city's own)")
-    ap.add_argument("--only-built", action="store_true",
-                    help="leave out the components still being built elsewhere (%s) and the fields of %s"
-                    % (", ".join(sorted(PENDING_TYPES)) or "none", ", ".join(sorted(STUB_TYPES)) or "none"))
     ap.add_argument("--out", default=str(ROOT / "content" / "scenes" / "GamePlay1.json"))
     args = ap.parse_args()
-    scene = build(args.seed)
-    if args.only_built:
-        scene = strip(scene, PENDING_TYPES, STUB_TYPES)
-    text_out = dump(scene) + "\n"
-    json.loads(text_out)
-    pathlib.Path(args.out).write_text(text_out)
-    print("wrote", args.out, "(%d bytes)" % len(text_out))
+    city.write(build(args.seed), args.out)
 
 
 if __name__ == "__main__":

@@ -13,13 +13,12 @@ Every run writes the same file: python3 tools/scenes/make_gameplay.py [--seed N]
 World frame: x east, y up, z north; a yaw of 90 degrees faces east.
 """
 import argparse
-import json
 import pathlib
 
 import make_city as city
 import make_freeroam as freeroam
 import roadside
-from make_city import coord, dump, obj, r2
+from make_city import coord, obj, r2
 from scenedata import call
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -298,10 +297,7 @@ def main():
     ap.add_argument("--seed", type=int, default=7, help="the city's random seed (default 7, the city's own)")
     ap.add_argument("--out", default=str(ROOT / "content" / "scenes" / "GamePlay.json"))
     args = ap.parse_args()
-    text_out = dump(build(args.seed)) + "\n"
-    json.loads(text_out)
-    pathlib.Path(args.out).write_text(text_out)
-    print("wrote", args.out, "(%d bytes)" % len(text_out))
+    city.write(build(args.seed), args.out)
 
 
 if __name__ == "__main__":

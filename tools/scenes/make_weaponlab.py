@@ -12,11 +12,10 @@ World frame: x east (right), y up, z north (forward). At 1280x720 the HUD's cont
 GET IN x 1080..1240, y 580..680; GET OUT x 900..1060, same rows; FIRE x 40..200, same rows.
 """
 import argparse
-import json
 import pathlib
 
 from make_boardinglab import parked, player, vehicle_hint
-from make_city import LAYER_GROUND, LAYER_PROPS, box, car_template, dump, flat, obj, placed, shape
+from make_city import LAYER_GROUND, LAYER_PROPS, box, car_template, flat, obj, placed, shape, write
 from scenedata import call
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -151,11 +150,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=str(ROOT / "content" / "scenes" / "WeaponLab.json"))
     args = ap.parse_args()
-    text = dump(build()) + "\n"
-    json.loads(text)
-    out = pathlib.Path(args.out)
-    out.write_text(text)
-    print("wrote", out, "(%d bytes)" % len(text))
+    write(build(), args.out)
 
 
 if __name__ == "__main__":

@@ -106,12 +106,15 @@ TEST_F(FreeRoamScene, ThePlayerCarriesTheGuidanceArrowFirstAndTheWalkingParts) {
         ASSERT_NE(info, nullptr) << type;
         EXPECT_NE(player->getComponent(*info), nullptr) << type;
     }
-    // The parts built beside this scene, once the program has them.
-    for (const char* type : {"DriveVehicle", "WalkingCharacter", "WalkingInput"})
-        if (const TypeInfo* info = TypeRegistry::instance().find(type))
-            EXPECT_NE(player->getComponent(*info), nullptr) << type;
-    if (const TypeInfo* info = TypeRegistry::instance().find("ArrowHandler"))
-        EXPECT_NE(arrow.getComponent(*info), nullptr);
+    // The player's own parts, and the arrow on its first child.
+    for (const char* type : {"DriveVehicle", "WalkingCharacter", "WalkingInput"}) {
+        const TypeInfo* info = TypeRegistry::instance().find(type);
+        ASSERT_NE(info, nullptr) << type;
+        EXPECT_NE(player->getComponent(*info), nullptr) << type;
+    }
+    const TypeInfo* arrowType = TypeRegistry::instance().find("ArrowHandler");
+    ASSERT_NE(arrowType, nullptr);
+    EXPECT_NE(arrow.getComponent(*arrowType), nullptr);
 }
 
 TEST_F(FreeRoamScene, EveryStartPointHasClearGroundEightMetresToItsSouth) {
@@ -192,7 +195,9 @@ TEST_F(FreeRoamScene, ParkedAndPooledVehiclesHaveHandleZonesBesideTheirHandlePoi
         ASSERT_TRUE(rig && rig->handleTrigger && rig->sitPoint) << v->path();
         const Vec3 handle = rig->handleTrigger->localPosition, centre = zone->transform().localPosition;
         EXPECT_LT(std::hypot(handle.x - centre.x, handle.z - centre.z), 0.3f) << v->path();
-        if (auto* car = v->getComponent<CarRig>()) EXPECT_TRUE(car->door) << v->path();
+        if (auto* car = v->getComponent<CarRig>()) {
+            EXPECT_TRUE(car->door) << v->path();
+        }
         if (v->parent() && v->parent()->name == "Templates") ++pooled;
         else if (v->activeSelf()) (v->getComponent<CarRig>() ? cars : bikes)++;
     }

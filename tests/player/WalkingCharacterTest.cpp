@@ -106,13 +106,17 @@ TEST_F(WalkingTest, NoFootstepsInTheAirCrouchedOrSwitchedOff) {
             frames(1);
             alwaysInAir = alwaysInAir && !character->isGrounded();
         }
-        if (c.jump) ASSERT_TRUE(alwaysInAir);
+        if (c.jump) {
+            ASSERT_TRUE(alwaysInAir);
+        }
         EXPECT_EQ(character->footstepCount(), before);
         if (c.cycleRuns)
             EXPECT_GT(character->m_StepCycle, cycle + 0.5f);
         else
             EXPECT_FLOAT_EQ(character->m_StepCycle, cycle);
-        if (!c.soundOn) EXPECT_EQ(character->footstepCount(), 0);
+        if (!c.soundOn) {
+            EXPECT_EQ(character->footstepCount(), 0);
+        }
         TearDown();
     }
 }

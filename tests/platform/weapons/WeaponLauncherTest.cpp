@@ -44,8 +44,12 @@ TEST_F(WeaponLauncherTest, AHeldTriggerFiresAtTheFireRate) {
         rack().FireFalse();
         frames(30);
         EXPECT_EQ(gun().shotsFired(), c.shots);
-        if (c.ammo >= 0) EXPECT_EQ(gun().ammo, std::max(0, c.ammo - c.shots));
-        if (c.fireRate <= 0) EXPECT_TRUE(logged("fires no shot"));
+        if (c.ammo >= 0) {
+            EXPECT_EQ(gun().ammo, std::max(0, c.ammo - c.shots));
+        }
+        if (c.fireRate <= 0) {
+            EXPECT_TRUE(logged("fires no shot"));
+        }
     }
 }
 
@@ -99,7 +103,9 @@ TEST_F(WeaponLauncherTest, ShotsStrikeTheTargetAndItsHealthFalls) {
         // The shooter is named as the attacker whenever a shot struck.
         EXPECT_EQ(target().LatestHit.get(), c.hpAfter < 10 ? &object("Shooter") : nullptr);
         // The target took the hit without being pushed: it stays held until it dies.
-        if (!c.dead) EXPECT_TRUE(target().gameObject().activeInHierarchy());
+        if (!c.dead) {
+            EXPECT_TRUE(target().gameObject().activeInHierarchy());
+        }
         // Every round is gone, on impact or, when nothing stopped it, later.
         EXPECT_EQ(copiesOf("Round"), c.hpAfter < 10 || gun().kind == LaunchKind::Ray ? 0 : 1);
     }

@@ -119,7 +119,7 @@ public:
             spike.setActive(false);
             (i == 1 ? car().spike1 : i == 2 ? car().spike2 : car().spike3) = refOf(spike);
         }
-        car().coinSound = AudioClip();
+        car().coinSound = AudioClip{"coin"};
     }
     static Ref<GameObject> refOf(GameObject& o) { return Ref<GameObject>(sharedOf(o)); }
 

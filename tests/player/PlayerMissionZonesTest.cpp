@@ -88,5 +88,26 @@ TEST_F(MissionTest, ARefusedZoneShowsNothingWhenMetAgainWithinItsDeafTime) {
     EXPECT_TRUE(shown("MissionPanel"));
 }
 
+// Passed while still standing in its zone: the zone offers nothing until OK, and OK puts the
+// walking player's gun away.
+TEST_F(MissionTest, AShootingMissionOnFootPassedInItsZoneLeavesNoGunAfterOK) {
+    GameObject& z = zone("Zone", ZoneSpec{.tag = "Mission3", .targets = 0});
+    meet(z, playerSpot());
+    ui().AcceptMission();
+    ASSERT_TRUE(shown("PlayerGun"));
+    play(3.2f);
+    EXPECT_TRUE(shown("Win"));
+    EXPECT_FALSE(shown("MissionPanel"));
+    EXPECT_FALSE(ui().isPlayerFire);
+    ui().OK();
+    EXPECT_FALSE(shown("PlayerGun"));
+    EXPECT_FALSE(shown("PlayerShoot"));
+    EXPECT_TRUE(shown("Jump"));
+    EXPECT_FALSE(shown("Win"));
+    // Closed: the zone the player still stands in offers its mission again.
+    frames(2);
+    EXPECT_TRUE(shown("MissionPanel"));
+}
+
 }  // namespace
 }  // namespace mission_test

@@ -13,7 +13,9 @@ TEST_F(MissionTest, TheSceneControlsReachTheBoardsOperations) {
         EXPECT_TRUE(board.hasOperation(op)) << op;
     ui().TypingEffect("Reach the harbour");
     EXPECT_EQ(missionText(), "Reach the harbour");
-    const TypeInfo& zone = typeInfoOf<MissionManager>();
+    const TypeInfo* registered = TypeRegistry::instance().find("MissionManager");
+    ASSERT_NE(registered, nullptr);  // scenes can place zones
+    const TypeInfo& zone = *registered;
     std::vector<std::string> fields;
     for (const auto& f : zone.fields) fields.push_back(f.name);
     EXPECT_EQ(fields, (std::vector<std::string>{"missionStatement", "relaventMission", "missions", "seconds", "targets",

@@ -12,6 +12,7 @@
 #include "effects/NextTargetCehcker.h"
 #include "level/MissionManager.h"
 #include "level/UIManager.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/physics/scene/CapsuleCollider.h"
 #include "platform/physics/scene/Rigidbody.h"
 #include "platform/render/ParticleEffect.h"

@@ -2,6 +2,7 @@
 
 #include "level/GameManager.h"
 #include "level/LevelStats.h"
+#include "level/MissionManager.h"
 #include "level/ObjectiveZone.h"
 #include "level/PlayerSpawner.h"
 #include "level/Timer.h"
@@ -16,4 +17,5 @@ void registerLevelTypes() {
     r.add<UIManager>();
     r.add<PlayerSpawner>();
     r.add<ObjectiveZone>();
+    r.add<MissionManager>();
 }

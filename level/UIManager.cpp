@@ -38,8 +38,7 @@ void UIManager::update() {
     const std::string balance = std::to_string(scores);
     if (engine::Text* t = scoresTxt.get()) t->setText(balance);
     if (engine::Text* t = coinsEarned.get()) t->setText(balance);
-    // While a mission runs, the mission board's timer step belongs here; the board is built
-    // with the missions themselves.
+    if (missionAssigned) missionTimerStep();
 }
 
 void UIManager::PlayBtnSound() {
@@ -173,6 +172,9 @@ engine::Routine UIManager::GameOverUI(bool result, float delayTime) {
         show(LoseDialouge, true);
         logAnalyticsEvent("Level " + std::to_string(level) + " lost");
         if (engine::Text* progress = targetAchievedText.get()) progress->setEnabled(false);
+        // However it was lost (time up, the vehicle destroyed), a running mission ends with it:
+        // its timer does not go on behind the lose panel.
+        missionAssigned = false;
         engine::log::info("Game Defeated");
     }
     if (ApplovinAdsManager* a = ads()) a->HideBannerLovin();

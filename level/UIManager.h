@@ -139,12 +139,33 @@ public:
     engine::Routine Loading(std::string sceneName);
     engine::Routine Typer(std::string instruction);
 
+    // ---- the mission board (UIManagerMissionBoard.cpp) ----
+    // The offer panel's accept and refuse, and the close of a mission result (the win and lose
+    // panels' OK in free roam; it also hides the panel it was pressed on).
+    void AcceptMission();
+    void NO();
+    void OK();
+    void TypingEffect(std::string data);
+    void _no() {}
+    void DoubleCoins() {}
+    // The vehicle that accepted the running (or last) mission, until OK closes it.
+    engine::GameObject* missionVehicle() const { return missionVehicle_.get(); }
+    // From the acceptance until OK closes the result: the one mission of the moment. Zones
+    // offer nothing meanwhile, and what passes through them does not take the mission's place.
+    bool missionOpen() const { return missionOpen_; }
+
     bool coinsPaid() const { return scoreadded; }
     bool won() const { return resultWon; }
 
 private:
     void loadBehindPanel(const std::string& sceneName);
     bool ignoreLossAfterWin(bool result) const;
+    // One frame of the running mission: passed when the targets are reached, failed when its
+    // time runs out.
+    void missionTimerStep();
+
+    engine::Ref<engine::GameObject> missionVehicle_;
+    bool missionOpen_ = false;
 };
 REFLECT(UIManager, FIELD(getOutCar), FIELD(Controls), FIELD(joyStick), FIELD(joyStickBg), FIELD(PauseDialouge),
         FIELD(LoadingDialouge), FIELD(WinDialouge), FIELD(LoseDialouge), FIELD(Next), FIELD(alertPopup),
@@ -162,4 +183,6 @@ REFLECT(UIManager, FIELD(getOutCar), FIELD(Controls), FIELD(joyStick), FIELD(joy
         OPERATION(Resume), OPERATION(Restart), OPERATION(Menu), OPERATION(NextLevel), OPERATION(ReloadTheScene),
         OPERATION(UnlockLevel), OPERATION(DisableAllControls), OPERATION(StopTime), OPERATION(StopAllAudios),
         OPERATION(ResumeAllAudios), OPERATION(resetVehicle), OPERATION(SavePosition), OPERATION(GameOverUI),
-        OPERATION(AddupCoins), OPERATION(AddCoin), OPERATION(showReardedVideo), OPERATION(Loading), OPERATION(Typer))
+        OPERATION(AddupCoins), OPERATION(AddCoin), OPERATION(showReardedVideo), OPERATION(Loading), OPERATION(Typer),
+        OPERATION(AcceptMission), OPERATION(NO), OPERATION(OK), OPERATION(TypingEffect), OPERATION(_no),
+        OPERATION(DoubleCoins))

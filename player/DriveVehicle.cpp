@@ -35,6 +35,7 @@ Transform* handlePointOf(const Collider& zone) {
 
 void DriveVehicle::awake() {
     instance = refTo(this);
+    MissionPlayer::current = Ref<Component>(instance);
     weapon.reset();
     if (GameObject* arrow = gameObject().child(0)) posy = arrow->transform().position().y;
 }
@@ -57,6 +58,7 @@ void DriveVehicle::update() {
 // ---- handle zones ---------------------------------------------------------------------------
 
 void DriveVehicle::onTriggerEnter(Collider& other) {
+    coinPickUp(other);
     if (!isHandleZone(other)) return;
     for (const auto& z : handleZones_)
         if (z.lock().get() == &other) return;
@@ -65,15 +67,18 @@ void DriveVehicle::onTriggerEnter(Collider& other) {
 
 void DriveVehicle::onTriggerStay(Collider& other) {
     if (isHandleZone(other)) boardingRequest(other);
+    missionOffer(other);
 }
 
 void DriveVehicle::onTriggerExit(Collider& other) {
-    if (!isHandleZone(other)) return;
-    std::erase_if(handleZones_, [&](const std::weak_ptr<Component>& z) {
-        auto c = z.lock();
-        return !c || c.get() == &other;
-    });
-    handleZoneExit();
+    if (isHandleZone(other)) {
+        std::erase_if(handleZones_, [&](const std::weak_ptr<Component>& z) {
+            auto c = z.lock();
+            return !c || c.get() == &other;
+        });
+        handleZoneExit();
+    }
+    missionOfferCleanup(other);
 }
 
 bool DriveVehicle::nearestHandleZone(Collider& zone) {

@@ -15,8 +15,10 @@
 // a physics step that asks to get in can tell whether it is the nearest; once a sequence runs,
 // further requests are ignored until it is over (two stays in one step cannot start two).
 //
-// The same trigger handlers carry the player's coin and mission-zone reactions (with the
-// missions). While the fire control is held (`isFire`) every frame fires the mission's weapon
+// The same trigger handlers carry the walking player's coin and mission-zone reactions
+// (DriveVehicleMissions.cpp): a coin is a mission target, a "WalkableMission" zone offers its
+// mission on the board, the zones that need a vehicle say so, and a refusal on foot makes the
+// zone deaf for 5 s. No zone offers anything from an acceptance until OK closes the result. While the fire control is held (`isFire`) every frame fires the mission's weapon
 // from the boarded vehicle's rack (`weapon`); with no rack each such frame logs "no weapon".
 #pragma once
 
@@ -36,6 +38,7 @@
 #include "platform/weapons/WeaponRack.h"
 #include "player/WalkingCharacter.h"
 #include "player/WalkingInput.h"
+#include "level/MissionLinks.h"
 #include "traffic/AIVehicle.h"
 
 // Phases of getting into and out of a car.
@@ -57,7 +60,7 @@ struct CharacterComponents {
 REFLECT(CharacterComponents, FIELD(myRigidbody), FIELD(myCollider), FIELD(myNavObstacle), FIELD(myWalkingCharacter),
         FIELD(myWalkingInput))
 
-class DriveVehicle : public engine::Component {
+class DriveVehicle : public engine::Component, public MissionPlayer {
     REFLECTED(DriveVehicle);
 
 public:
@@ -125,8 +128,16 @@ public:
     void CannotFire();
     void Fire();
     // A passed mission puts the boarded vehicle's weapon away (the one last fired).
-    void MissionPassed();
+    void MissionPassed() override;
     int lastGun() const { return a; }
+
+    // Refused on foot: the zone the board holds as missionCollider stops reacting for 5 seconds.
+    void noMission() override;
+
+    // ---- the board's view of the player ----
+    bool& offerShowing() override { return intrigger; }
+    engine::Ref<engine::WeaponRack>& missionWeapon() override { return weapon; }
+    engine::GameObject& hierarchyRoot() override { return gameObject().root(); }
 
     void awake() override;
     void start() override;
@@ -137,6 +148,12 @@ public:
 
 private:
     void boardingRequest(engine::Collider& zone);
+    // The coins and mission zones the walking player meets (DriveVehicleMissions.cpp).
+    void coinPickUp(engine::Collider& coin);
+    void missionOffer(engine::Collider& zone);
+    void missionOfferCleanup(engine::Collider& zone);
+    // The refused zone comes back (noMission's delayed call).
+    void collideOn();
     void handleZoneExit();
     // Whether no other handle zone the player stands in has a nearer handle point.
     bool nearestHandleZone(engine::Collider& zone);
@@ -155,6 +172,8 @@ private:
 
     // Handle zones the player's volume is inside, from their enter and exit events.
     std::vector<std::weak_ptr<engine::Component>> handleZones_;
+    // The zone refused last on foot, switched on again by collideOn.
+    engine::Ref<engine::GameObject> refusedZone_;
 };
 REFLECT(DriveVehicle, FIELD(characterComponents), FIELD(bgmSongs), FIELD(coinSound), FIELD(playerCarStatus),
         FIELD(playerBikeStatus), FIELD(gettingOnCar), FIELD(gettingOnBike), FIELD(m_Animator), FIELD(carComponents),
@@ -162,4 +181,5 @@ REFLECT(DriveVehicle, FIELD(characterComponents), FIELD(bgmSongs), FIELD(coinSou
         FIELD(m_VehicleControl), FIELD(m_BikeControl), FIELD(handleTrigger), FIELD(door), FIELD(sitPoint),
         FIELD(weapon), FIELD(arrowPos), FIELD(posy), FIELD(isFire), FIELD(a), FIELD(intrigger), FIELD(cam),
         OPERATION(GetinCar), OPERATION(GetinBike), OPERATION(ComponentsStatus), OPERATION(CanFire),
-        OPERATION(CannotFire), OPERATION(Fire), OPERATION(MissionPassed))
+        OPERATION(CannotFire), OPERATION(Fire), OPERATION(MissionPassed), OPERATION(noMission),
+        OPERATION(collideOn))

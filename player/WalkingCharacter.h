@@ -9,6 +9,9 @@
 //     footstep plays (footsSoundActive, grounded only): a clip drawn from 1..count-1 of
 //     m_FootstepSounds becomes the source's clip, then trades places with clip 0, so the
 //     same clip never sounds twice in a row.
+// It also offers the mission of a zone the player walks in: "Mission1".."Mission3" as shooting
+// missions fought on foot, "WalkableMission" as it is (the zones that need a vehicle are
+// refused by DriveVehicle).
 #pragma once
 
 #include <vector>
@@ -25,11 +28,15 @@ public:
     float m_StepCycle = 0.0f;
     float m_NextStep = 0.0f;
     engine::Ref<engine::AudioSource> m_AudioSource;  // empty: the AudioSource on this object
+    // Set while the player stays in a mission zone it offers, cleared on leaving.
+    bool corrotine = false;
 
     // Footsteps played so far.
     int footstepCount() const { return footsteps_; }
 
     void awake() override;
+    void onTriggerStay(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
 
 protected:
     void updateAnimator(const engine::Vec3& move) override;
@@ -41,5 +48,5 @@ private:
     int footsteps_ = 0;
 };
 REFLECT(WalkingCharacter, BASE(engine::ThirdPersonCharacter), FIELD(m_StepInterval), FIELD(footsSoundActive),
-        FIELD(m_FootstepSounds), FIELD(m_StepCycle), FIELD(m_NextStep), FIELD(m_AudioSource),
+        FIELD(m_FootstepSounds), FIELD(m_StepCycle), FIELD(m_NextStep), FIELD(m_AudioSource), FIELD(corrotine),
         READONLY(footstepCount, footstepCount))

@@ -42,7 +42,10 @@ constexpr float kReversing = 3.0f;  // stopTimer at the end of the braking phase
 
 AIVehicle::~AIVehicle() { TrafficSensing::leave(*this); }
 
-void AIVehicle::awake() { instance = refTo(this); }
+void AIVehicle::awake() {
+    instance = refTo(this);
+    MissionVehicle::latest = Ref<Component>(instance);
+}
 
 void AIVehicle::onEnable() { TrafficSensing::join(*this); }
 

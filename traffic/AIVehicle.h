@@ -43,9 +43,13 @@
 #include "platform/kit/PathNode.h"
 #include "platform/kit/TrafficSpawner.h"
 #include "platform/physics/scene/Physics.h"
+#include "level/MissionLinks.h"
 #include "traffic/PoseSnapshot.h"
 
-class AIVehicle : public engine::Component, public VehicleDriverLink, public engine::TrafficDriver {
+class AIVehicle : public engine::Component,
+                  public VehicleDriverLink,
+                  public engine::TrafficDriver,
+                  public MissionVehicle {
     REFLECTED(AIVehicle);
 
 public:
@@ -131,6 +135,21 @@ public:
     void onEnable() override;
     void onDisable() override;
 
+    // ---- the driven vehicle's mission zones and coins (AIVehicleMissions.cpp) ----
+    // Only while the player drives: entering a zone slows the vehicle down until the zone's
+    // offer shows on the mission board (once per stay), leaving it takes the offer down; a coin
+    // run into counts one mission target.
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerStay(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
+    // The board's accept: shows the mission's weapon (UIManager.gun) or its spike attachment.
+    void AcceptMission() override;
+    // The board's refuse: the zone stops reacting for 5 seconds.
+    void RejectMission() override;
+    // The board's close: the spike attachment and the mission's weapon are taken off.
+    void MissionCompleted() override;
+    bool drivenByPlayer() const override { return vehicleStatus == VehicleStatus::Player; }
+
     // Draws a new lane offset from the node's road width (one-way: across the whole road;
     // two-way: on the right half, 3 units from the centre at least). Nothing for no node.
     void widthDistanceRefrash(engine::PathNode* node);
@@ -182,6 +201,12 @@ public:
     const std::string& holdReason() const { return holdReason_; }
 
 private:
+    // The refused zone comes back after its deaf time (RejectMission's delayed call).
+    void EnableCollider();
+    void setDrag(float drag);
+    // The zone refused last, switched on again by EnableCollider.
+    engine::Ref<engine::GameObject> refusedZone_;
+
     void switchDamageModel();
     void sense(const engine::Transform& point, float& L, float& R, bool& anyHit);
     // The six rays as the debug view draws them, from the same origins along the same vectors.
@@ -235,4 +260,5 @@ REFLECT(AIVehicle, FIELD(vehicleStatus), FIELD(forwardSpeed), FIELD(steerSpeed),
         FIELD(raycastSteer), FIELD(currentFwdSpeed), FIELD(stopTimer), FIELD(targetAngle), FIELD(randomWays),
         FIELD(wayActive), FIELD(waysActive), FIELD(RearGear), FIELD(player), FIELD(nodeComponenet), FIELD(triggerId),
         FIELD(triggerObj), FIELD(playerTag), FIELD(hittingTimer), FIELD(asrs), FIELD(a), FIELD(temp),
-        FIELD(intrigger), FIELD(corrotine), READONLY(laneOffset_, laneOffset), OPERATION(Typer))
+        FIELD(intrigger), FIELD(corrotine), READONLY(laneOffset_, laneOffset), OPERATION(Typer),
+        OPERATION(AcceptMission), OPERATION(RejectMission), OPERATION(EnableCollider), OPERATION(MissionCompleted))

@@ -1,0 +1,37 @@
+#include "level/MissionManager.h"
+
+#include <array>
+
+#include "level/MissionLinks.h"
+#include "level/UIManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/scene/Collider.h"
+
+void MissionManager::awake() { instnce = engine::refTo(this); }
+
+void MissionManager::update() { transform().rotate(direction * speed * engine::Time::deltaTime()); }
+
+void MissionManager::onTriggerEnter(engine::Collider& other) {
+    engine::GameObject& root = other.gameObject().root();
+    engine::log::info(root.name + "    mission managers");
+    UIManager* ui = UIManager::instance.get();
+    if (!ui) return;
+    // A mission keeps its content, weapon and vehicle until its result is closed: whatever
+    // passes through a zone meanwhile (traffic, the player on the way) does not take its place.
+    if (ui->missionOpen()) return;
+    // Traffic, parked and empty vehicles pass through zones without any effect.
+    if (MissionVehicle* vehicle = MissionVehicle::on(&root); vehicle && !vehicle->drivenByPlayer()) return;
+    ui->relaventMission = relaventMission;
+    ui->gun = weaponId;
+    ui->detectedVehicle = engine::Ref<engine::GameObject>(engine::sharedOf(root));
+    ui->isFire = isShootBtn;
+}
+
+bool MissionManager::isZoneTag(const std::string& tag) {
+    static const std::array<const char*, 7> kTags = {"Mission1",      "Mission2",      "Mission3",     "WalkableMission",
+                                                      "SpikeMission1", "SpikeMission2", "SpikeMission3"};
+    for (const char* t : kTags)
+        if (tag == t) return true;
+    return false;
+}

@@ -1,0 +1,38 @@
+// level/MissionManager.h — a mission zone: a trigger volume in the city whose tag names the kind
+// of mission ("Mission1".."Mission3", "WalkableMission", "SpikeMission1".."SpikeMission3"). The
+// player's and the driven vehicle's zone reactions offer its mission on the HUD's mission board;
+// the zone itself spins its marker and, when something enters it, stores its mission content,
+// weapon number and fire-control flag on the board (not from a mission's acceptance until its
+// result is closed: that mission keeps them; nor for a vehicle someone else drives: traffic
+// passes through).
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+class MissionManager : public engine::Component {
+public:
+    // The zone that woke last.
+    static inline engine::Ref<MissionManager> instnce;
+
+    std::string missionStatement;
+    engine::Ref<engine::GameObject> relaventMission;
+    engine::Ref<engine::GameObject> missions;
+    float seconds = 0.0f;
+    int targets = 0;
+    float speed = 0.0f;
+    engine::Vec3 direction{0.0f};
+    bool isShootBtn = false;
+    int weaponId = 0;
+    engine::Ref<engine::GameObject> vehicledetect;
+
+    void awake() override;
+    void update() override;
+    void onTriggerEnter(engine::Collider& other) override;
+
+    // Whether a scene object's tag is one of the mission zone tags.
+    static bool isZoneTag(const std::string& tag);
+};
+REFLECT(MissionManager, FIELD(missionStatement), FIELD(relaventMission), FIELD(missions), FIELD(seconds),
+        FIELD(targets), FIELD(speed), FIELD(direction), FIELD(isShootBtn), FIELD(weaponId), FIELD(vehicledetect))

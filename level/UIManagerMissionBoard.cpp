@@ -1,0 +1,188 @@
+// The mission board of the HUD: accepting and refusing the offer a mission zone made, the
+// running mission's timer (passed when its targets are reached, failed when its time is up) and
+// the close of the result that takes the player back to free roam.
+#include <string>
+
+#include "level/MissionLinks.h"
+#include "level/MissionManager.h"
+#include "level/UIManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "player/ArrowHandler.h"
+
+namespace {
+
+void show(const engine::Ref<engine::GameObject>& object, bool on) {
+    if (engine::GameObject* o = object.get()) o->setActive(on);
+}
+
+void mute(const engine::Ref<engine::AudioSource>& source, bool on) {
+    if (engine::AudioSource* s = source.get()) s->mute = on;
+}
+
+// The vehicle the player sits in, if any: the root of the player's hierarchy when it is a
+// vehicle. Without a player in the scene, the vehicle that last entered a zone.
+engine::GameObject* playersVehicle(const engine::Ref<engine::GameObject>& detected) {
+    if (MissionPlayer* player = MissionPlayer::get()) {
+        engine::GameObject& root = player->hierarchyRoot();
+        return MissionVehicle::on(&root) ? &root : nullptr;
+    }
+    engine::GameObject* d = detected.get();
+    return MissionVehicle::on(d) ? d : nullptr;
+}
+
+}  // namespace
+
+void UIManager::AcceptMission() {
+    engine::GameObject* content = relaventMission.get();
+    if (!content || content->childCount() == 0) {
+        engine::log::error("UIManager on " + gameObject().path() +
+                           ": the accepted mission has no content with a first target (relaventMission); not started");
+        return;
+    }
+    if (engine::GameObject* who = player.get())
+        if (engine::GameObject* arrow = who->child(0)) {
+            arrow->setActive(true);
+            if (ArrowHandler* handler = ArrowHandler::findIn(*arrow))
+                handler->target = engine::refTo(&content->child(0)->transform());
+        }
+    PlayBtnSound();
+    show(shootBtn, isFire);
+    MissionPlayer* walker = MissionPlayer::get();
+    if (walker && walker->offerShowing()) walker->offerShowing() = false;
+    engine::Animator* animator = anim.get();
+    if (isPlayerFire) {
+        if (animator) animator->setBool("FireIdle", true);
+        show(playerShootBtn, true);
+        show(jumpBtn, false);
+        show(playerGun, true);
+        isPlayerFire = false;
+    } else {
+        show(jumpBtn, true);
+        if (animator) {
+            animator->setBool("FireIdle", false);
+            animator->setTrigger("Idle");
+        }
+    }
+    missionAssigned = true;
+    missionOpen_ = true;
+    if (engine::Slider* bar = timer.get()) bar->gameObject().setActive(true);
+    if (engine::Text* progress = targetAchievedText.get()) progress->setEnabled(true);
+    // The time limit is the offering zone's; the zone that woke last only stands in for an offer
+    // that names no zone.
+    MissionManager* zone = missionObject ? missionObject->getComponent<MissionManager>() : nullptr;
+    if (!zone) zone = MissionManager::instnce.get();
+    time = zone ? zone->seconds : 0.0f;
+    if (engine::Slider* bar = timer.get()) {
+        bar->setMaxValue(time);
+        bar->setValue(time);
+    }
+    show(missionPickups, false);
+    content->setActive(true);
+    // The accept control closes the offer.
+    show(missionPanel, false);
+    // The vehicle that takes the mission is the one the player drives; it is remembered so that
+    // closing the mission disarms it, wherever the player is by then.
+    missionVehicle_.reset();
+    if (engine::GameObject* vehicle = playersVehicle(detectedVehicle)) {
+        missionVehicle_ = engine::Ref<engine::GameObject>(engine::sharedOf(*vehicle));
+        MissionVehicle::on(vehicle)->AcceptMission();
+    }
+}
+
+void UIManager::missionTimerStep() {
+    if (targetAchieved >= totalTargets && missionAssigned) {
+        engine::log::info("Mission Passed");
+        missionAssigned = false;
+        if (engine::AudioSource* s = Winaudio.get()) s->play();
+        mute(carAudio, true);
+        mute(mainAudio, true);
+        for (const auto& popup : missionCompletePopup) show(popup, true);
+        if (MissionVehicle* latest = MissionVehicle::latestVehicle(); latest && latest->drivenByPlayer()) {
+            engine::log::info("missionCompletePopUpShow");
+            if (engine::GameObject* popers = missioncomPletePopers.get()) {
+                if (engine::GameObject* tagged = world().findWithTag("Player"))
+                    popers->transform().setPosition(tagged->transform().position());
+                popers->setActive(true);
+            }
+        }
+        startRoutine("GameOverUI", GameOverUI(true, 3.0f));
+        // A pass decides the mission: its time running out in the same frame loses nothing.
+        return;
+    }
+    if (!(time > 0.0f)) return;  // no time limit
+    if (engine::Text* progress = targetAchievedText.get())
+        progress->setText(std::to_string(targetAchieved) + " / " + std::to_string(totalTargets));
+    time = time - engine::Time::deltaTime();
+    if (engine::Slider* bar = timer.get()) bar->setValue(time);
+    if (time <= 0.0f) {
+        engine::log::info("Watch video or mission failed");
+        engine::log::info("Mission Failed");
+        missionAssigned = false;
+        startRoutine("GameOverUI", GameOverUI(false, 1.0f));
+    }
+}
+
+void UIManager::NO() {
+    world().setListenerVolume(1.0f);
+    PlayBtnSound();
+    MissionPlayer* walker = MissionPlayer::get();
+    if (walker && walker->offerShowing()) walker->offerShowing() = false;
+    if (walker) {
+        if (MissionVehicle* vehicle = MissionVehicle::on(&walker->hierarchyRoot()))
+            vehicle->RejectMission();
+        else
+            walker->noMission();
+    }
+    show(getOutCar, true);
+    // The refuse control closes the offer.
+    show(missionPanel, false);
+}
+
+void UIManager::OK() {
+    mute(mainAudio, false);
+    mute(carAudio, false);
+    world().setListenerVolume(1.0f);
+    PlayBtnSound();
+    engine::Time::setTimeScale(1.0f);
+    missionAssigned = false;
+    show(missionPickups, true);
+    show(getOutCar, true);
+    if (engine::Animator* animator = anim.get()) {
+        animator->setBool("FireIdle", false);
+        animator->setTrigger("Idle");
+    }
+    if (!isPlayerFire) {
+        show(jumpBtn, true);
+        show(playerShootBtn, false);
+        show(playerGun, false);
+    }
+    for (const auto& task : missionTasks) show(task, false);
+    show(shootBtn, false);
+    // The vehicle that accepted takes its spikes and weapon off, also when the player has left
+    // it meanwhile; a board that never saw an acceptance asks the vehicle that last met a zone.
+    engine::GameObject* vehicle = missionVehicle_ ? missionVehicle_.get() : detectedVehicle.get();
+    if (MissionVehicle* v = MissionVehicle::on(vehicle)) v->MissionCompleted();
+    missionVehicle_.reset();
+    missionOpen_ = false;
+    if (engine::GameObject* who = player.get())
+        if (engine::GameObject* arrow = who->child(0)) arrow->setActive(false);
+    if (MissionPlayer* walker = MissionPlayer::get()) walker->MissionPassed();
+    if (engine::Slider* bar = timer.get()) bar->gameObject().setActive(false);
+    targetAchieved = 0;
+    if (engine::Text* progress = targetAchievedText.get()) progress->setEnabled(false);
+    scoreadded = false;
+    resultWon = false;
+    if (engine::GameObject* content = relaventMission.get())
+        if (engine::GameObject* first = content->child(0)) first->setActive(true);
+    // OK closes the result panel it was pressed on.
+    show(WinDialouge, false);
+    show(LoseDialouge, false);
+    invoke("ResumeAllAudios", 2.6f);
+    stopRoutine("GameOverUI");
+}
+
+void UIManager::TypingEffect(std::string data) {
+    if (engine::Text* t = missionText.get()) t->setText(std::move(data));
+}

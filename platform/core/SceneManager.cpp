@@ -558,9 +558,15 @@ void SceneManager::advance(AsyncLoad& load) {
                 break;
             }
             case Step::Ready:
-                // The document and the loader go a frame before the swap, not in it.
+                // The document and the loader go a frame before the swap, on a thread where there
+                // are threads: freeing the city's document takes as long as building a part of it.
                 load.templates_ = std::move(load.work_->templates);
-                load.work_.reset();
+                if (kParseLaunch == std::launch::async) {
+                    retiring_ = std::async(std::launch::async, [work = std::shared_ptr<AsyncLoad::Work>(
+                                                                    std::move(load.work_))]() mutable { work.reset(); });
+                } else {
+                    load.work_.reset();
+                }
                 load.progress_ = 0.9f;
                 load.step_ = Step::Activating;
                 break;

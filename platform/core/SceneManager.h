@@ -20,6 +20,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -138,6 +139,7 @@ private:
     nlohmann::json templates_ = nlohmann::json::object();  // of the scene built last
     size_t objectsPerFrame_;
     size_t referencesPerFrame_;
+    std::future<void> retiring_;  // a finished load's document, being freed
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "platform/core/SceneManager.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -561,7 +560,7 @@ void SceneManager::advance(AsyncLoad& load) {
                 // The document and the loader go a frame before the swap, on a thread where there
                 // are threads: freeing the city's document takes as long as building a part of it.
                 load.templates_ = std::move(load.work_->templates);
-                if (kParseLaunch == std::launch::async) {
+                if constexpr (kParseLaunch == std::launch::async) {
                     retiring_ = std::async(std::launch::async, [work = std::shared_ptr<AsyncLoad::Work>(
                                                                     std::move(load.work_))]() mutable { work.reset(); });
                 } else {

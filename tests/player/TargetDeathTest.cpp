@@ -175,6 +175,13 @@ TEST_F(TargetDeathTest, APooledTargetCountsAndSaysSoButNeitherExplodesNorGoes) {
     EXPECT_TRUE(component<Rigidbody>("Targets/Pooled").isKinematic);
     // Its blinker goes on; the destroyed look never comes.
     EXPECT_NE(materials("Pooled"), std::vector<std::string>{"Black"});
+    // Taken back by its pool and handed out again, it lives anew and counts again.
+    object("Targets/Pooled").setActive(false);
+    object("Targets/Pooled").setActive(true);
+    EXPECT_FALSE(pooled.is_dead);
+    EXPECT_EQ(pooled.HP, 10);
+    pooled.ApplyDamage(10);
+    EXPECT_EQ(hud().targetAchieved, 2);
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
                 "                                        negative frames are the calm second before it)\n");
     std::vector<double> cpu, wall, calmCpu, smashCalls, smashFrame, shatterCalls, explodeCalls, smashPhysics;
     double worstCpu = 0.0, worstWall = 0.0;
-    int worstCpuAt = 0, worstWallAt = 0, worstCpuRound = 0;
+    int worstCpuAt = 0, worstWallAt = 0, worstCpuRound = 0, worstWallRound = 0;
     double clearedAfter = 0.0;
     int mostLive = 0;
     auto record = [&](int round, int f, double c, double w, int live) {
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
         cpu.push_back(c);
         wall.push_back(w);
         if (c > worstCpu) worstCpu = c, worstCpuAt = f, worstCpuRound = round;
-        if (w > worstWall) worstWall = w, worstWallAt = f;
+        if (w > worstWall) worstWall = w, worstWallAt = f, worstWallRound = round;
         mostLive = std::max(mostLive, live);
         std::printf("%5d %5d  %6.2f  %7.2f  %7.2f  %4d\n", round, f, c, w, phys, live);
     };
@@ -215,8 +215,8 @@ int main(int argc, char** argv) {
     std::printf("  smashing frame: the calls %.2f ms (smashing %.2f, explosions %.2f) + the frame %.2f ms (physics %.2f)\n"
                 "    (medians over the rounds)\n",
                 median(smashCalls), median(shatterCalls), median(explodeCalls), median(smashFrame), median(smashPhysics));
-    std::printf("wall time over the run:      median %.2f ms, worst %.2f ms (frame %d), worst / median %.2f\n", mw,
-                worstWall, worstWallAt, mw > 0 ? worstWall / mw : 0.0);
+    std::printf("wall time over the run:      median %.2f ms, worst %.2f ms (round %d frame %d), worst / median %.2f\n",
+                mw, worstWall, worstWallRound, worstWallAt, mw > 0 ? worstWall / mw : 0.0);
     std::printf("fragments: at most %d live (cap %d); all gone %.2f s after the blow (lifetime %.1f s)\n", mostLive,
                 shatterer->MaxFragments, clearedAfter, shatterer->Lifetime);
     return 0;

@@ -38,6 +38,8 @@ bool follow(Ref<T>& to, const Ref<T>& from) {
 constexpr const char* kDamageType = "DamageCar";
 constexpr float kPlayerBrakeDistance = 5.0f;
 constexpr float kReversing = 3.0f;  // stopTimer at the end of the braking phase
+// A swerving vehicle's centre keeps this far inside the kerb: half a car's width and a margin.
+constexpr float kKerbClearance = 1.5f;
 }  // namespace
 
 AIVehicle::~AIVehicle() { TrafficSensing::leave(*this); }
@@ -364,7 +366,28 @@ void AIVehicle::aimAtNextNode(Transform* next) {
     const Transform& self = transform();
     const Vec3 local = glm::inverse(self.rotation()) * (nodePosition(*next) - self.position());
     const float angle = std::atan2(local.x + widthDistance, local.z) * kRadToDeg;
-    targetAngle = std::clamp(angle + raycastSteer, -65.0f, 65.0f);
+    targetAngle = std::clamp(swerveOnRoad(next, angle), -65.0f, 65.0f);
+}
+
+float AIVehicle::swerveOnRoad(Transform* next, float routeAngle) {
+    // Along a road whose kerbs are known, the avoidance swerve stops at the kerb: a car that
+    // swerves round a queue or a slower car ahead would otherwise climb onto the sidewalk and
+    // into the poles there. Through a junction (no road line) the swerve is free.
+    Transform* from = currentNode.get();
+    PathNode* road = from == cachedNode_ && !cachedPathOwner_.expired() ? cachedPath_ : nullptr;
+    const float reach = road ? road->roadHalfWidth - kKerbClearance : 0.0f;
+    if (raycastSteer == 0.0f || !from || from == next || reach <= 0.0f) return routeAngle + raycastSteer;
+    const Vec3 start = nodePosition(*from);
+    glm::vec2 along(nodePosition(*next).x - start.x, nodePosition(*next).z - start.z);
+    const float length = glm::length(along);
+    if (length < 1e-3f) return routeAngle + raycastSteer;
+    along /= length;
+    const Vec3 at = transform().position();
+    const glm::vec2 rel(at.x - start.x, at.z - start.z);
+    const float offset = rel.x * along.y - rel.y * along.x;  // right of the line (x east, z north)
+    const Vec3 f = transform().forward();
+    const float heading = std::atan2(f.x * along.y - f.z * along.x, f.x * along.x + f.z * along.y) * kRadToDeg;
+    return traffic::keepSwerveOnRoad(routeAngle, raycastSteer, offset, heading, reach);
 }
 
 float AIVehicle::laneOffset() const {

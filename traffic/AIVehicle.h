@@ -192,6 +192,8 @@ private:
     engine::Transform* AIControl();
     engine::Transform* RandomWay(engine::Transform* node, int maxWays);
     void aimAtNextNode(engine::Transform* next);
+    // The route's angle plus the avoidance swerve, the swerve kept short of the kerb.
+    float swerveOnRoad(engine::Transform* next, float routeAngle);
     // Stands braked for a reason of broken road data, said once per vehicle and reason.
     void hold(const std::string& reason);
     // The PathNode / Junction of a node, looked up once per node change.

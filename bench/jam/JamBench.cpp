@@ -157,6 +157,15 @@ int check(const std::string& scene, float seconds, unsigned long long seed, cons
                                 current ? current->gameObject().path().c_str() : "-",
                                 v->nextNode ? v->nextNode->gameObject().path().c_str() : "-", v->AIAccel, v->AISteer,
                                 v->AIBrake, v->vehicleSpeed / 2.7f * 3.6f);
+                    // What the rays saw this frame and where in its lane the vehicle runs.
+                    std::printf("        lane %.2f (offset %.2f) rays", v->laneOffset(), v->widthDistance);
+                    for (size_t i = 0; i < v->sensed().rays.size(); ++i) {
+                        const auto& ray = v->sensed().rays[i];
+                        if (!ray.hit) continue;
+                        std::printf(" %zu:%.1f%s%s", i, ray.distance, ray.other ? "@" : "",
+                                    ray.other ? ray.other->gameObject().path().c_str() : "");
+                    }
+                    std::printf("\n");
                 }
                 if (!sample) continue;
                 const Vec3 p = v->transform().position();

@@ -372,9 +372,14 @@ void AIVehicle::aimAtNextNode(Transform* next) {
 float AIVehicle::swerveOnRoad(Transform* next, float routeAngle) {
     // Along a road whose kerbs are known, the avoidance swerve stops at the kerb: a car that
     // swerves round a queue or a slower car ahead would otherwise climb onto the sidewalk and
-    // into the poles there. Through a junction (no road line) the swerve is free.
+    // into the poles there. The road is the one from the current node on; in a junction, the
+    // exit's road (straight across, that is the road the car came along).
     Transform* from = currentNode.get();
-    PathNode* road = from == cachedNode_ && !cachedPathOwner_.expired() ? cachedPath_ : nullptr;
+    PathNode* road = nullptr;
+    if (from && from == cachedNode_) {
+        if (!cachedPathOwner_.expired()) road = cachedPath_;
+        else if (cachedJunction_ && next) road = exitRoad(*next);
+    }
     const float reach = road ? road->roadHalfWidth - kKerbClearance : 0.0f;
     if (raycastSteer == 0.0f || !from || from == next || reach <= 0.0f) return routeAngle + raycastSteer;
     const Vec3 start = nodePosition(*from);
@@ -388,6 +393,15 @@ float AIVehicle::swerveOnRoad(Transform* next, float routeAngle) {
     const Vec3 f = transform().forward();
     const float heading = std::atan2(f.x * along.y - f.z * along.x, f.x * along.x + f.z * along.y) * kRadToDeg;
     return traffic::keepSwerveOnRoad(routeAngle, raycastSteer, offset, heading, reach);
+}
+
+PathNode* AIVehicle::exitRoad(Transform& exit) {
+    if (&exit != exitNode_ || exitPathOwner_.expired()) {
+        exitNode_ = &exit;
+        exitPath_ = exit.getComponent<PathNode>();
+        exitPathOwner_ = exitPath_ ? exitPath_->weak_from_this() : std::weak_ptr<Component>();
+    }
+    return exitPathOwner_.expired() ? nullptr : exitPath_;
 }
 
 float AIVehicle::laneOffset() const {

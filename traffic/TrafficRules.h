@@ -45,7 +45,7 @@ bool refreshLaneOffset(LaneOffset& lane, bool oneWay, float nodeWidth, engine::R
 // (metres either side of the road line, where the vehicle's centre keeps clear of the kerb). A
 // vehicle `offset` metres right of the line, heading `heading` degrees right of the road, may aim
 // at the heading that brings it to the edge `kSwerveLookAhead` metres on, and no further; beyond
-// the edge it turns back. The route's own angle is never cut: only the swerve is.
+// the edge the swerve may only ease the way back. The route's own angle is never cut.
 inline constexpr float kSwerveLookAhead = 10.0f;
 float keepSwerveOnRoad(float routeAngle, float swerve, float offset, float heading, float reach);
 

@@ -13,6 +13,10 @@
 // Prints figures; asserts nothing. The goals: none standing over 60 s, none off the road,
 // none through a red light.
 //
+// JAM_VERBOSE=1 lists every off-road sample; JAM_TRACE="PATH" follows the vehicle at that path
+// every quarter second (pose, nodes, outputs, lane position and what each ray saw, with the
+// vehicle it belongs to); JAM_ROAD_HALF judges by another road half width.
+//
 //   jam_bench [SCENE] [SECONDS] [SEED] [CONTENT DIR]   one scene (seed 1, the build's content)
 //   jam_bench                                          the city for 600 s, then the traffic lab
 //                                                      for 300 s (whose dead-end and back-off

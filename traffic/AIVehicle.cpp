@@ -38,8 +38,10 @@ bool follow(Ref<T>& to, const Ref<T>& from) {
 constexpr const char* kDamageType = "DamageCar";
 constexpr float kPlayerBrakeDistance = 5.0f;
 constexpr float kReversing = 3.0f;  // stopTimer at the end of the braking phase
-// A swerving vehicle's centre keeps this far inside the kerb: half a car's width and a margin.
-constexpr float kKerbClearance = 1.5f;
+// A swerving vehicle's centre keeps this far inside the kerb: half a car's width, what the car
+// runs on past where it aims while the steering turns back, and a margin. In the city that leaves
+// a swerve half a metre to a metre beyond the lane's own offsets (3 to 3.5 m from the centre).
+constexpr float kKerbClearance = 2.5f;
 }  // namespace
 
 AIVehicle::~AIVehicle() { TrafficSensing::leave(*this); }

@@ -23,7 +23,7 @@
 // A vehicle stalled like this stays until the traffic spawner takes it back out of view.
 //
 // On a road whose nodes know where the kerbs are (PathNode.roadHalfWidth), the swerve for what the
-// rays see never aims the vehicle past the kerb less half a car and a margin: a car swerving
+// rays see never aims the vehicle's centre nearer than 2.5 m to the kerb: a car swerving
 // round a queue moving off, or round a slower car, would otherwise climb the sidewalk into the
 // poles there. Through a junction the exit's road is the one measured against. The swerve term
 // itself (raycastSteer) runs as ever; only what it adds to the target angle is held back.

@@ -38,6 +38,10 @@ bool follow(Ref<T>& to, const Ref<T>& from) {
 constexpr const char* kDamageType = "DamageCar";
 constexpr float kPlayerBrakeDistance = 5.0f;
 constexpr float kReversing = 3.0f;  // stopTimer at the end of the braking phase
+// A swerving vehicle's centre keeps this far inside the kerb: half a car's width, what the car
+// runs on past where it aims while the steering turns back, and a margin. In the city that leaves
+// a swerve half a metre to a metre beyond the lane's own offsets (3 to 3.5 m from the centre).
+constexpr float kKerbClearance = 2.5f;
 }  // namespace
 
 AIVehicle::~AIVehicle() { TrafficSensing::leave(*this); }
@@ -367,7 +371,42 @@ void AIVehicle::aimAtNextNode(Transform* next) {
     const Transform& self = transform();
     const Vec3 local = glm::inverse(self.rotation()) * (nodePosition(*next) - self.position());
     const float angle = std::atan2(local.x + widthDistance, local.z) * kRadToDeg;
-    targetAngle = std::clamp(angle + raycastSteer, -65.0f, 65.0f);
+    targetAngle = std::clamp(swerveOnRoad(next, angle), -65.0f, 65.0f);
+}
+
+float AIVehicle::swerveOnRoad(Transform* next, float routeAngle) {
+    // Along a road whose kerbs are known, the avoidance swerve stops at the kerb: a car that
+    // swerves round a queue or a slower car ahead would otherwise climb onto the sidewalk and
+    // into the poles there. The road is the one from the current node on; in a junction, the
+    // exit's road (straight across, that is the road the car came along).
+    Transform* from = currentNode.get();
+    PathNode* road = nullptr;
+    if (from && from == cachedNode_) {
+        if (!cachedPathOwner_.expired()) road = cachedPath_;
+        else if (cachedJunction_ && next) road = exitRoad(*next);
+    }
+    const float reach = road ? road->roadHalfWidth - kKerbClearance : 0.0f;
+    if (raycastSteer == 0.0f || !from || from == next || reach <= 0.0f) return routeAngle + raycastSteer;
+    const Vec3 start = nodePosition(*from);
+    glm::vec2 along(nodePosition(*next).x - start.x, nodePosition(*next).z - start.z);
+    const float length = glm::length(along);
+    if (length < 1e-3f) return routeAngle + raycastSteer;
+    along /= length;
+    const Vec3 at = transform().position();
+    const glm::vec2 rel(at.x - start.x, at.z - start.z);
+    const float offset = rel.x * along.y - rel.y * along.x;  // right of the line (x east, z north)
+    const Vec3 f = transform().forward();
+    const float heading = std::atan2(f.x * along.y - f.z * along.x, f.x * along.x + f.z * along.y) * kRadToDeg;
+    return traffic::keepSwerveOnRoad(routeAngle, raycastSteer, offset, heading, reach);
+}
+
+PathNode* AIVehicle::exitRoad(Transform& exit) {
+    if (&exit != exitNode_ || exitPathOwner_.expired()) {
+        exitNode_ = &exit;
+        exitPath_ = exit.getComponent<PathNode>();
+        exitPathOwner_ = exitPath_ ? exitPath_->weak_from_this() : std::weak_ptr<Component>();
+    }
+    return exitPathOwner_.expired() ? nullptr : exitPath_;
 }
 
 float AIVehicle::laneOffset() const {

@@ -22,6 +22,12 @@
 //   - an exit whose object name is not its position number (no direction can be read).
 // A vehicle stalled like this stays until the traffic spawner takes it back out of view.
 //
+// On a road whose nodes know where the kerbs are (PathNode.roadHalfWidth), the swerve for what the
+// rays see never aims the vehicle's centre nearer than 2.5 m to the kerb: a car swerving
+// round a queue moving off, or round a slower car, would otherwise climb the sidewalk into the
+// poles there. Through a junction the exit's road is the one measured against. The swerve term
+// itself (raycastSteer) runs as ever; only what it adds to the target angle is held back.
+//
 // The rays ignore the vehicle's own body, and the vehicle a ray hit is the nearest driver up
 // the hit object's hierarchy (vehicles may be grouped under a parent object in a scene).
 // The drive component clamps AISteer to -1..1 before it turns the wheels (±65/60 forwards and
@@ -217,6 +223,10 @@ private:
     engine::Transform* AIControl();
     engine::Transform* RandomWay(engine::Transform* node, int maxWays);
     void aimAtNextNode(engine::Transform* next);
+    // The route's angle plus the avoidance swerve, the swerve kept short of the kerb.
+    float swerveOnRoad(engine::Transform* next, float routeAngle);
+    // The road data of a junction's exit, looked up once per exit.
+    engine::PathNode* exitRoad(engine::Transform& exit);
     // Stands braked for a reason of broken road data, said once per vehicle and reason.
     void hold(const std::string& reason);
     // The PathNode / Junction of a node, looked up once per node change.
@@ -234,6 +244,9 @@ private:
     engine::PathNode* cachedPath_ = nullptr;
     std::weak_ptr<engine::Component> cachedPathOwner_;
     engine::Junction* cachedJunction_ = nullptr;
+    engine::Transform* exitNode_ = nullptr;
+    engine::PathNode* exitPath_ = nullptr;
+    std::weak_ptr<engine::Component> exitPathOwner_;
     std::string holdReason_;
     std::vector<std::string> said_;  // reasons already logged by this vehicle
     engine::Vec3 pointPosition_{0.0f};  // the ray point this frame

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace traffic {
 
@@ -46,6 +47,19 @@ bool refreshLaneOffset(LaneOffset& lane, bool oneWay, float nodeWidth, engine::R
     lane.maxWidthDistance = std::clamp(nodeWidth, 3.0f, 20.0f);
     lane.widthDistance = random.range(3.0f, lane.maxWidthDistance);
     return true;
+}
+
+float keepSwerveOnRoad(float routeAngle, float swerve, float offset, float heading, float reach) {
+    float target = routeAngle + swerve;
+    constexpr float kDeg = 57.29578f;
+    if (swerve > 0.0f) {
+        const float widest = std::atan2(reach - offset, kSwerveLookAhead) * kDeg - heading;
+        target = std::min(target, std::max(routeAngle, widest));
+    } else if (swerve < 0.0f) {
+        const float widest = std::atan2(-reach - offset, kSwerveLookAhead) * kDeg - heading;
+        target = std::max(target, std::min(routeAngle, widest));
+    }
+    return target;
 }
 
 std::optional<int> exitPosition(std::string_view name) {

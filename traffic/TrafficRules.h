@@ -40,6 +40,15 @@ struct LaneOffset {
 // Returns true when a new offset was drawn.
 bool refreshLaneOffset(LaneOffset& lane, bool oneWay, float nodeWidth, engine::Random& random);
 
+// How far right an avoidance swerve may aim, in degrees of the vehicle's own frame as the target
+// angle is: the swerve may carry the vehicle towards the side of the road, but not past `reach`
+// (metres either side of the road line, where the vehicle's centre keeps clear of the kerb). A
+// vehicle `offset` metres right of the line, heading `heading` degrees right of the road, may aim
+// at the heading that brings it to the edge `kSwerveLookAhead` metres on, and no further; beyond
+// the edge the swerve may only ease the way back. The route's own angle is never cut.
+inline constexpr float kSwerveLookAhead = 10.0f;
+float keepSwerveOnRoad(float routeAngle, float swerve, float offset, float heading, float reach);
+
 // Position of an exit node along its path, from the node's name ("1" = first node). Decimal
 // digits with an optional sign and surrounding blanks; anything else is no number.
 std::optional<int> exitPosition(std::string_view name);

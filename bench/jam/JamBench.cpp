@@ -13,6 +13,10 @@
 // Prints figures; asserts nothing. The goals: none standing over 60 s, none off the road,
 // none through a red light.
 //
+// JAM_VERBOSE=1 lists every off-road sample; JAM_TRACE="PATH" follows the vehicle at that path
+// every quarter second (pose, nodes, outputs, lane position and what each ray saw, with the
+// vehicle it belongs to); JAM_ROAD_HALF judges by another road half width.
+//
 //   jam_bench [SCENE] [SECONDS] [SEED] [CONTENT DIR]   one scene (seed 1, the build's content)
 //   jam_bench                                          the city for 600 s, then the traffic lab
 //                                                      for 300 s (whose dead-end and back-off
@@ -157,6 +161,15 @@ int check(const std::string& scene, float seconds, unsigned long long seed, cons
                                 current ? current->gameObject().path().c_str() : "-",
                                 v->nextNode ? v->nextNode->gameObject().path().c_str() : "-", v->AIAccel, v->AISteer,
                                 v->AIBrake, v->vehicleSpeed / 2.7f * 3.6f);
+                    // What the rays saw this frame and where in its lane the vehicle runs.
+                    std::printf("        lane %.2f (offset %.2f) rays", v->laneOffset(), v->widthDistance);
+                    for (size_t i = 0; i < v->sensed().rays.size(); ++i) {
+                        const auto& ray = v->sensed().rays[i];
+                        if (!ray.hit) continue;
+                        std::printf(" %zu:%.1f%s%s", i, ray.distance, ray.other ? "@" : "",
+                                    ray.other ? ray.other->gameObject().path().c_str() : "");
+                    }
+                    std::printf("\n");
                 }
                 if (!sample) continue;
                 const Vec3 p = v->transform().position();

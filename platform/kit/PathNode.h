@@ -3,6 +3,8 @@
 // drawn from the node's road width. A junction's signals change `trafficMode` over time; a
 // vehicle stops at a node whose signal is not Go when the node's `nodeState` is the opposite of
 // the vehicle's travel label ("NextPoint" stops "PreviousPoint" traffic and the other way round).
+// `roadHalfWidth` is how far the kerbs stand either side of the node line on the road that leaves
+// this node (0: not known); a driver's swerve keeps the vehicle clear of them.
 #pragma once
 
 #include <string>
@@ -20,8 +22,9 @@ public:
     TrafficMode trafficMode = TrafficMode::Go;
     std::string nodeState;      // "NextPoint" or "PreviousPoint"
     std::string mode = "OneWay";  // "OneWay", "TwoWay", or "OnWay" as a junction writes it
+    float roadHalfWidth = 0.0f;   // node line to either kerb; 0 = not known
 };
 REFLECT(PathNode, FIELD(previousNode), FIELD(nextNode), FIELD(widthDistance), FIELD(trafficMode), FIELD(nodeState),
-        FIELD(mode))
+        FIELD(mode), FIELD(roadHalfWidth))
 
 }  // namespace engine

@@ -1,6 +1,8 @@
-// The driver's arithmetic: ray layout, lane offsets, exit names and the bounded junction draw.
+// The driver's arithmetic: ray layout, lane offsets, the swerve kept off the kerb, exit names
+// and the bounded junction draw.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "traffic/TrafficRules.h"
@@ -91,6 +93,31 @@ TEST(LaneOffset, TheCacheComparesTheUnclampedWidth) {
     traffic::LaneOffset plain;
     traffic::refreshLaneOffset(plain, false, 8.0f, random);
     EXPECT_FALSE(traffic::refreshLaneOffset(plain, false, 8.0f, random));
+}
+
+TEST(SwerveOnRoad, ASwerveAimsNoFurtherThanTheRoadsEdgeAndNeverCutsTheRoute) {
+    auto towardsEdge = [](float room) { return std::atan(room / traffic::kSwerveLookAhead) * 57.29578f; };
+    struct Case {
+        const char* what;
+        float route, swerve, offset, heading;
+        float expected;
+    };
+    const float reach = 5.0f;
+    const Case cases[] = {
+        {"no swerve: the route alone", 12.0f, 0.0f, 3.2f, 0.0f, 12.0f},
+        {"a small swerve well inside the edge", 0.0f, 4.0f, 3.2f, 0.0f, 4.0f},
+        {"a full swerve right aims at the edge", 0.0f, 250.0f, 3.2f, 0.0f, towardsEdge(1.8f)},
+        {"... less the heading already turned out", 0.0f, 250.0f, 3.2f, 6.0f, towardsEdge(1.8f) - 6.0f},
+        {"at the edge it gives nothing", 0.0f, 250.0f, 5.0f, 0.0f, 0.0f},
+        {"beyond it, it only eases the turn back", -20.0f, 250.0f, 6.0f, 0.0f, towardsEdge(-1.0f)},
+        {"a route that turns right is not cut", 40.0f, 250.0f, 3.2f, 0.0f, 40.0f},
+        {"a swerve left stops at the far edge", 0.0f, -250.0f, 3.2f, 0.0f, towardsEdge(-8.2f)},
+        {"a swerve left inside it is whole", 0.0f, -10.0f, 3.2f, 0.0f, -10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(traffic::keepSwerveOnRoad(c.route, c.swerve, c.offset, c.heading, reach), c.expected, 1e-3f);
+    }
 }
 
 TEST(ExitNames, ArePositionNumbers) {

@@ -22,7 +22,8 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 # ---- the street grid -------------------------------------------------------------------------
 GRID = 8            # junctions along each axis
 SPACING = 72.0      # metres between neighbouring junctions
-ROAD_HALF = 6.5     # kerb to centre line: the lane (LANE) plus room for a car that swerves
+ROAD_HALF = 6.5     # kerb to centre line: the lane (LANE) plus room for a car that swerves (a
+                    # swerve stops short of the kerb: the road nodes carry it as roadHalfWidth)
 SIDEWALK = 3.5      # kerb to the building line
 KERB = 0.15         # height of the raised blocks
 LANE = 3.5          # a road node's widthDistance: traffic keeps 3..3.5 m right of the centre line
@@ -354,7 +355,7 @@ def build_roads(rng):
                 at = [NODE_IN, SPACING / 2, SPACING - NODE_IN]
                 nodes = []
                 for k, dist in enumerate(at, 1):
-                    p = {"type": "PathNode", "widthDistance": LANE, "mode": "TwoWay",
+                    p = {"type": "PathNode", "widthDistance": LANE, "roadHalfWidth": ROAD_HALF, "mode": "TwoWay",
                          "previousNode": "%s/%d" % (here, k - 1) if k > 1 else "Roads/" + junction_name(i, j),
                          "nextNode": "%s/%d" % (here, k + 1) if k < 3 else "Roads/" + junction_name(i + di, j + dj)}
                     if k == 1:

@@ -1,0 +1,140 @@
+// Computer drivers at the wheel of real cars (physics, the kit's drive component, the driver's
+// rays) queueing at a red light on a road whose kerbs are known: when the light turns and the
+// queue moves off slowly, the car behind must not swerve round it onto the sidewalk.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/kit/CarController.h"
+#include "platform/kit/KitDriveTypes.h"
+#include "platform/kit/KitTrafficTypes.h"
+#include "platform/kit/PathNode.h"
+#include "platform/physics/scene/BoxCollider.h"
+#include "platform/physics/scene/PhysicsComponents.h"
+#include "platform/physics/scene/Rigidbody.h"
+#include "traffic/AIVehicle.h"
+
+namespace {
+
+using namespace engine;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kGroundLayer = 8;
+constexpr float kRoadHalf = 6.5f;  // centre line to kerb, as in the city
+constexpr float kHalfCar = 0.95f;
+
+class AIVehicleQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log::setEchoToStdout(false);
+        registerPlatformTypes();
+        registerPhysicsTypes();
+        registerKitDriveTypes();
+        registerKitTrafficTypes();
+        TypeRegistry::instance().add<AIVehicle>();
+        Time::setTimeScale(1.0f);
+        world = std::make_unique<World>();
+        GameObject& ground = world->createObject("Ground");
+        ground.layer = kGroundLayer;
+        ground.transform().localPosition = {0, -0.5f, 0};
+        ground.addComponent<BoxCollider>()->size = {400, 1, 400};
+    }
+    void TearDown() override { world.reset(); }
+
+    void seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) world->frame(kFrame);
+    }
+
+    // A two-way road north along x = 0, its kerbs `kerb` either side (0: not known).
+    PathNode& node(const std::string& name, float z, float kerb) {
+        GameObject& o = world->createObject(name);
+        o.transform().setPosition(Vec3(0, 0, z));
+        auto* p = o.addComponent<PathNode>();
+        p->mode = "TwoWay";
+        p->widthDistance = 3.5f;
+        p->roadHalfWidth = kerb;
+        return *p;
+    }
+    static void link(PathNode& from, PathNode& to) {
+        from.nextNode = refTo(&to.transform());
+        to.previousNode = refTo(&from.transform());
+    }
+
+    // A car as the city builds it, northbound in the right-hand lane, heading for `next`.
+    AIVehicle& car(const std::string& name, float z, float cruise, PathNode& current, PathNode& next) {
+        GameObject& o = world->createObject(name);
+        o.setActive(false);
+        o.transform().setPosition(Vec3(3.25f, 0.65f, z));
+        auto* rb = o.addComponent<Rigidbody>();
+        rb->mass = 1200.0f;
+        rb->centreOfMass = {0, -0.4f, 0};
+        auto* shell = o.addComponent<BoxCollider>();
+        shell->size = {1.9f, 1.2f, 4.3f};
+        shell->centre = {0, 0.3f, 0};
+        auto* drive = o.addComponent<CarController>();
+        drive->groundMask.bits = 1u << kGroundLayer;
+        drive->trafficSpeedLimit = 40.0f;
+        GameObject& point = o.createChild("RayPoint");
+        point.transform().localPosition = Vec3(0.0f, 0.2f, 2.3f);
+        auto* ai = o.addComponent<AIVehicle>();
+        ai->vehicleStatus = VehicleStatus::AI;
+        ai->forwardSpeed = cruise;
+        ai->rayCastAngle = 0.25f;
+        ai->raycastPoint = refTo(&point.transform());
+        ai->layerMask.bits = 1u;  // vehicles and buildings, not the ground
+        ai->currentNode = refTo(&current.transform());
+        ai->nextNode = refTo(&next.transform());
+        ai->wayMove = WayMove::Right;
+        ai->myStatue = "PreviousPoint";
+        o.setActive(true);
+        return *ai;
+    }
+
+    std::unique_ptr<World> world;
+};
+
+TEST_F(AIVehicleQueueTest, TheCarBehindASlowQueueMovingOffStaysOnTheRoad) {
+    // Lane offsets are drawn at random: a few draws.
+    for (unsigned long long seed : {1ull, 2ull, 3ull, 4ull, 5ull, 6ull}) {
+        SCOPED_TRACE(seed);
+        TearDown();
+        SetUp();
+        Random::global().seed(seed);
+        PathNode& start = node("1", 0.0f, kRoadHalf);
+        PathNode& stopLine = node("2", 40.0f, kRoadHalf);
+        PathNode& beyond = node("3", 200.0f, kRoadHalf);
+        link(start, stopLine);
+        link(stopLine, beyond);
+        stopLine.nodeState = "NextPoint";
+        stopLine.trafficMode = TrafficMode::Stop;
+        // The first in the queue pulls away gently (a car slowing for a turn ahead looks the
+        // same to the one behind); the second would go at a street speed.
+        AIVehicle& leader = car("Leader", 12.0f, 8.0f, start, stopLine);
+        AIVehicle& follower = car("Follower", 0.0f, 30.0f, start, stopLine);
+
+        // The follower's side keeps off the kerb throughout.
+        float widest = 0.0f;
+        auto drive = [&](float s) {
+            for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) {
+                world->frame(kFrame);
+                widest = std::max(widest, follower.transform().position().x);
+            }
+        };
+        drive(12.0f);
+        EXPECT_TRUE(leader.trafficStop) << "the first car waits at the light";
+        EXPECT_LT(follower.transform().position().z, leader.transform().position().z - 4.0f)
+            << "the second queues behind it";
+        EXPECT_LT(follower.vehicleSpeed, 1.0f);
+
+        stopLine.trafficMode = TrafficMode::Go;
+        drive(20.0f);
+        EXPECT_LT(widest + kHalfCar, kRoadHalf);
+        EXPECT_GT(follower.transform().position().z, 60.0f) << "and it got on";
+    }
+}
+
+}  // namespace

@@ -21,6 +21,16 @@ void ControlHub::awake() { manager = refTo(this); }
 
 void ControlHub::start() {
     damageCar_.reset();
+    if (damageModelOn) {
+        world().visit(false, [&](GameObject& object) {
+            if (Component* c = damageModelOn(object)) {
+                damageCar_ = c->weak_from_this();
+                return false;
+            }
+            return true;
+        });
+        return;
+    }
     const TypeInfo* type = TypeRegistry::instance().find(kDamageType);
     if (!type) return;  // no damage model in this build yet
     world().visit(false, [&](GameObject& object) {
@@ -35,6 +45,7 @@ void ControlHub::start() {
 void ControlHub::hideDamageAlert() {
     auto damage = damageCar_.lock();
     if (!damage || damage->isDestroyed()) return;
+    if (hideDamageAlertOf) return hideDamageAlertOf(*damage);
     const FieldInfo* field = damage->typeInfo().field(kAlertField);
     if (!field) return;
     // The reflected value of a scene-object reference is the object's path ("none" when unset).

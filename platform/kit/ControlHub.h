@@ -19,6 +19,7 @@
 // and then touches the screen stays in the vehicle.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -36,6 +37,14 @@ public:
     static inline bool driving = false;
     static inline bool jump = false;
     static constexpr float kRequestPause = 3.0f;
+
+    // The game's vehicle damage model, which the kit does not know. At scene start the hub
+    // keeps the first component `damageModelOn` finds on a scene object (depth first, shown
+    // objects only); getting out calls `hideDamageAlertOf` on it. The game fills both at
+    // start-up. Left empty, the hub looks for a type named "DamageCar" and hides the object
+    // its reflected `alertPopup` names.
+    static inline std::function<Component*(GameObject&)> damageModelOn;
+    static inline std::function<void(Component&)> hideDamageAlertOf;
 
     ControlMode controlMode = ControlMode::simple;
     Ref<GameObject> getInVehicle;  // the on-screen get-in control

@@ -44,4 +44,9 @@ void DamageReceiver::Dead() {
     gameObject().sendMessage("OnDead");
 }
 
+void DamageReceiver::offBarel() {
+    is_dead = false;
+    gameObject().setActive(false);
+}
+
 }  // namespace engine

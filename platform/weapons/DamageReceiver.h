@@ -55,6 +55,9 @@ public:
     void ApplyDamage(int damage);
     void ApplyDamage(const DamageInfo& damage);
     void Dead();
+    // The end of a death's show, called late by the game's reaction: no longer dead, hidden
+    // (ready to be shown again whole).
+    void offBarel();
     // How many times this receiver has died since the scene loaded.
     int deaths() const { return deaths_; }
 
@@ -67,6 +70,6 @@ private:
 };
 REFLECT(DamageReceiver, FIELD(destroyedMaterial), FIELD(Effect), FIELD(HP), FIELD(objPool), FIELD(LatestHit),
         FIELD(expForce), FIELD(explosionParticle), FIELD(soundclip), FIELD(explodableGameobjct), FIELD(is_dead),
-        OPERATION_AS(ApplyDamage, void (Self::*)(int)), OPERATION(Dead), READONLY(deaths, deaths))
+        OPERATION_AS(ApplyDamage, void (Self::*)(int)), OPERATION(Dead), OPERATION(offBarel), READONLY(deaths, deaths))
 
 }  // namespace engine

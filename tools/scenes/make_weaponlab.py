@@ -54,7 +54,8 @@ def armed_car():
 
 
 def target(name, at):
-    """A shooting target on a post, with 10 hit points; a death (for now) hides it."""
+    """A shooting target on a post, with 10 hit points; a death explodes it (its look, the first
+    child, goes) and puts it away 2.5 s later."""
     return obj(name, at, layer=LAYER_PROPS, components=[
         {"type": "BoxCollider", "size": [1.3, 2.4, 0.3], "centre": [0, 1.2, 0]},
         {"type": "Rigidbody", "mass": 30},

@@ -47,7 +47,7 @@ def lane(i):
 # about twice that as margin.
 MISSIONS = [
     ("WalkMission", "WalkableMission", 3, 14.0,
-     "Collect the 3 coins and run through the 2 gates up the street!", 45, -1, False,
+     "Collect the 3 coins and run through the 2 gates up the street!", 30, -1, False,
      [("coin", 22), ("coin", 30), ("coin", 38), ("gate", 50), ("gate", 62)]),
     ("CannonMission", "Mission1", 2, 4.0,
      "Blow up the 3 fuel drums up the street! Hold FIRE (E on a keyboard) to shoot.", 40, CANNON, True,
@@ -169,8 +169,10 @@ def content(roam):
              "go": "Missions/" + name},
         ], children=marker(name, ZONE_LOOK[tag])))
         children = []
+        counts = {}
         for k, (kind, z) in enumerate(items):
-            n = "%s%d" % (kind.capitalize(), k + 1)
+            counts[kind] = counts.get(kind, 0) + 1
+            n = "%s%d" % (kind.capitalize(), counts[kind])
             shown = k == 0   # each next one shows when the one before is reached
             if kind == "coin":
                 o = coin(n, r2(kerb(street) - 0.2), z, shown)

@@ -203,6 +203,8 @@ def content(roam):
         obj("Pickups", children=coins),
         obj("Repairs", children=repairs),
         obj("Hedges", children=hedges),
+        # The on-foot gun follows the pointer's ray from the camera (on a phone, the last touch).
+        obj("GunAim", components=[{"type": "RotateGunWithCam", "targetObject": "Player/Gun"}]),
         # Breaks the smashed roadblocks, hedges and wrecks into pieces.
         obj("Effects", components=[{"type": "Shatterer", "Pieces": 24, "Lifetime": 4, "FadeTime": 1,
                                     "MaxFragments": 160}]),
@@ -407,12 +409,13 @@ def install_hud(roam, hud):
             button_of(c).update({"onPress": [call("Player", "DriveVehicle.CanFire")],
                                  "onRelease": [call("Player", "DriveVehicle.CannotFire")]})
             c["components"].append({"type": "KeyShortcut", "key": FIRE_KEY})
-    # On foot the gun fires while Shoot is held: it takes the jump control's place.
-    jump = next(c for c in controls["children"] if c["name"] == "Jump")
+    # On foot the gun fires while Shoot is held. It lies over the vehicle's Fire control, which
+    # a shooting mission shows too (drawn later, it takes the touches there).
+    fire = next(c for c in controls["children"] if c["name"] == "Fire")
     shoot = button("Shoot", [1, 0], [0, 0], [140, 140], "Shoot", None, "#BF360CDD", shown=False,
                    press=[call("Player/Gun", "WeaponRack.FireTrue")], release=[call("Player/Gun", "WeaponRack.FireFalse")],
                    key=FIRE_KEY)
-    shoot["components"][0] = dict(jump["components"][0])
+    shoot["components"][0] = dict(fire["components"][0])
     controls["children"].append(shoot)
 
     manager = next(c for c in hud["components"] if c["type"] == "UIManager")

@@ -55,7 +55,7 @@ MISSIONS = [
     ("GunMission", "Mission2", 4, 76.0,
      "Shoot down the 3 fuel drums ahead with the machine gun: hold FIRE (E).", 40, MACHINE_GUN, True,
      [("drum", 88), ("drum", 94), ("drum", 100)]),
-    ("DrumMission", "Mission3", 5, 4.0,
+    ("DrumMission", "Mission3", 6, 4.0,
      "Destroy 4 fuel drums along the kerb: hold FIRE (E) to shoot.", 50, CANNON, True,
      [("drum", 16), ("drum", 22), ("drum", 28), ("drum", 48)]),
     ("SpikeRun", "SpikeMission1", 1, -70.0,
@@ -70,10 +70,11 @@ MISSIONS = [
 ]
 # The parked vehicle (make_freeroam.PARKED) that stands south of each zone, for the README.
 BUSHES = [(5, 71), (5, 81), (1, -58)]  # hedges by the kerb of the spike streets: street, z
-# Repair pick-ups: in the kerb lane of a street, z.
-REPAIRS = [(5, 34), (1, -24), (2, 40), (3, -20)]
+# Repair pick-ups: street, z, and how far right of the kerb lane (a car hugging the kerb, or one
+# that has just run into the lamppost north of the parked van and backs off, picks it up).
+REPAIRS = [(5, 2, 1.3), (1, -24, 0), (2, 40, 0), (3, -20, 0)]
 # Free coins outside the missions (tagged "Coin", no chain): street, z; in the kerb lane.
-FREE_COINS = [(4, -20), (4, -12), (4, -4), (4, 4), (3, -64), (3, -72), (6, 10), (6, 18)]
+FREE_COINS = [(4, -20), (4, -12), (4, -4), (4, 4), (3, -64), (3, -72), (6, -20), (6, -12)]
 
 
 def coin(name, x, z, shown):
@@ -190,12 +191,12 @@ def content(roam):
         contents.append(obj(name + "Content", active=False, children=children))
 
     coins = [coin("Coin%d" % (k + 1), r2(kerb(s) - 0.2), z, True) for k, (s, z) in enumerate(FREE_COINS)]
-    repairs = [obj("Repair%d" % (k + 1), r2([lane(s), 1.0, z]), tag="powerup", components=[
+    repairs = [obj("Repair%d" % (k + 1), r2([lane(s) + dx, 1.0, z]), tag="powerup", components=[
         {"type": "BoxCollider", "isTrigger": True, "size": [2.0, 2.0, 2.0]}], children=[
         obj("Cross", components=[box([1.0, 0.3, 0.3], "Green")]),
         obj("Bar", components=[box([0.3, 1.0, 0.3], "Green")]),
         obj("Back", [0, 0, -0.1], components=[box([1.2, 1.2, 0.1], "White")])])
-        for k, (s, z) in enumerate(REPAIRS)]
+        for k, (s, z, dx) in enumerate(REPAIRS)]
     hedges = [hedge("Hedge%d" % (k + 1), r2(kerb(s) + 0.9), z) for k, (s, z) in enumerate(BUSHES)]
     return [
         obj("Missions", children=zones + contents),
@@ -372,7 +373,7 @@ def install_hud(roam, hud):
                                          {"type": "AudioSource", "clip": "key-click"}]),
             button("Accept", [0.5, 0], [-140, 70], [230, 110], "Accept",
                    [call("HUD", "UIManager.AcceptMission"), hide(BOARD)], "#2E7D32"),
-            button("Reject", [0.5, 0], [140, 70], [230, 110], "No",
+            button("Reject", [0.5, 0], [140, 70], [230, 110], "Close",
                    [call("HUD", "UIManager.NO"), hide(BOARD)], "#C62828"),
             obj("RejectAlone", components=[rect([0.5, 0], [0, 70], [230, 110])]),
             obj("RejectBeside", components=[rect([0.5, 0], [140, 70], [230, 110])])]),

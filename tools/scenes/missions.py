@@ -138,9 +138,10 @@ def marker(name, material):
     return [
         obj("Ring", [0, 0.04, 0], components=[shape("Cylinder", material, radius=2.2, height=0.05)]),
         obj("Disc", [0, 0.07, 0], components=[dict(shape("Cylinder", "ZoneGlow", radius=1.9, height=0.04), castShadows=False)]),
-        # Chevrons and a beacon high enough to be seen over the cars from down the street.
-        obj("ChevronA", [0, 1.1, 1.8], rotation=[0, 0, 45], components=[box([0.6, 0.6, 0.14], material)]),
-        obj("ChevronB", [0, 1.1, -1.8], rotation=[0, 0, 45], components=[box([0.6, 0.6, 0.14], material)]),
+        # Low chevrons on the rim show the spin (kept small: the camera of a player standing in
+        # the zone is close to them); the beacon is high enough to be seen over the cars.
+        obj("ChevronA", [0, 0.35, 2.0], rotation=[0, 0, 45], components=[box([0.35, 0.35, 0.1], material)]),
+        obj("ChevronB", [0, 0.35, -2.0], rotation=[0, 0, 45], components=[box([0.35, 0.35, 0.1], material)]),
         obj("Beacon", [0, 4.5, 0], rotation=[45, 0, 45], components=[box([0.9, 0.9, 0.9], material)]),
         obj("MapIcon", layer=LAYER_ICONS, components=[flat(7, 7, material)]),
     ]
@@ -353,6 +354,10 @@ def install_hud(roam, hud):
             children=[obj("Fill", components=[stretch(), {"type": "Image", "color": color, "sprite": "rounded"}])])
 
     hide = lambda path: call(path, "SelfDisable.DisableObject")
+    timer = bar("MissionTimer", [0, -108], [420, 20], "#42A5F5", 60, shown=False)
+    timer["children"].append(obj("Progress", components=[
+        rect([0.5, 0], [0, -32], [180, 44]), {"type": "Image", "color": "#00000088", "sprite": "rounded"}],
+        children=[obj("Count", components=[stretch(), text("", 32, "#FFD54F")])]))
     widgets = [
         # Health of the vehicle being driven, with the warning that blinks below 31.
         bar("HealthBar", [0, -76], [360, 24], "#E53935", 100),
@@ -361,9 +366,8 @@ def install_hud(roam, hud):
         obj("Alert", active=False, components=[rect([0.5, 1], [0, -190], [420, 56]),
                                                {"type": "Image", "color": "#B71C1CDD", "sprite": "rounded"}],
             children=[label("Low health! Find a repair kit", 24)]),
-        # The mission's time bar and its progress, "reached / needed".
-        bar("MissionTimer", [0, -108], [420, 20], "#42A5F5", 60, shown=False),
-        obj("MissionProgress", components=[rect([0.5, 1], [0, -142], [240, 44]), text("", 32, "#FFD54F")]),
+        # The mission's time bar and under it the progress, "reached / needed" (shown with it).
+        timer,
         # The offer: the statement, Accept and No (or only Close, beside nothing, for the
         # missions that need a vehicle when the player is on foot).
         obj("MissionPanel", active=False, components=[
@@ -426,7 +430,7 @@ def install_hud(roam, hud):
         "missionPanel": BOARD, "acceptBtn": BOARD + "/Accept", "rejectBtn": BOARD + "/Reject",
         "rejectPos": BOARD + "/RejectAlone", "rejectposition": BOARD + "/RejectBeside",
         "missionText": BOARD + "/Statement", "timer": HUD + "MissionTimer",
-        "targetAchievedText": HUD + "MissionProgress", "missionPickups": "Pickups", "missionTasks": content_roots(),
+        "targetAchievedText": HUD + "MissionTimer/Progress/Count", "missionPickups": "Pickups", "missionTasks": content_roots(),
         "coinEffect": "Player/CoinBurst/Sparkle", "playerShootBtn": roam.CONTROLS + "Shoot", "playerGun": "Player/Gun",
         "anim": "Player", "missionCompletePopup": [HUD + "MissionPassed"], "missioncomPletePopers": HUD + "Confetti",
         "Winaudio": HUD + "WinAudio", "mainAudio": "Player", "carAudio": "MainCamera",

@@ -66,7 +66,7 @@ MISSIONS = [
      [("concrete", -4), ("concrete", 4), ("concrete", 12)]),
     ("MixedRun", "SpikeMission3", 5, 56.0,
      "Smash the roadblocks and concrete blocks up the street, mind the hedges!", 35, -1, False,
-     [("barrier", 66), ("concrete", 76), ("barrier", 86)]),
+     [("barrier", 66), ("barrier", 76), ("concrete", 86)]),
 ]
 # The parked vehicle (make_freeroam.PARKED) that stands south of each zone, for the README.
 BUSHES = [(5, 71), (5, 81), (1, -58)]  # hedges by the kerb of the spike streets: street, z
@@ -98,7 +98,7 @@ def drum(name, x, z, shown, spot):
     blown off its spot (`spot` puts it back when it is shown again)."""
     return obj(name, [x, 0.65, z], layer=LAYER_PROPS, active=shown, components=[
         shape("Cylinder", "CarPaintRed", radius=0.45, height=1.3),
-        {"type": "BoxCollider", "size": [1.1, 2.2, 1.1], "centre": [0, 0.45, 0]},
+        {"type": "BoxCollider", "size": [1.5, 2.2, 1.1], "centre": [0, 0.45, 0]},
         {"type": "Rigidbody", "mass": 40, "isKinematic": True},
         {"type": "AudioSource"},
         {"type": "DamageReceiver", "destroyedMaterial": ["Burnt"], "expForce": 400,
@@ -269,7 +269,7 @@ def arm(vehicle):
                   "muzzle": "./Cannon/Muzzle", "projectile": TEMPLATES + "/Round", "projectileSpeed": 60,
                   "projectileLifetime": 2}, **launcher_effects()),
         ], children=[obj("Muzzle", r2([0, 0, 0.5 + 0.35]))]),
-        obj("MachineGun", r2([0.3 if not bike else 0, top + 0.12, front - 0.3]), active=False, components=[
+        obj("MachineGun", r2([0, top + 0.12, front - 0.3]), active=False, components=[
             box([0.12, 0.14, 0.8], "Chrome"),
             dict({"type": "WeaponLauncher", "kind": "Ray", "fireRate": 8, "damage": 2, "range": 90,
                   "muzzle": "./MachineGun/Muzzle", "tracer": TEMPLATES + "/Tracer", "tracerLifetime": 0.06},

@@ -17,9 +17,9 @@ void MissionManager::onTriggerEnter(engine::Collider& other) {
     engine::log::info(root.name + "    mission managers");
     UIManager* ui = UIManager::instance.get();
     if (!ui) return;
-    // A running mission keeps its content and weapon, and its vehicle: whatever passes through a
-    // zone meanwhile (traffic, the player on the way) does not take the mission's place.
-    if (ui->missionAssigned) return;
+    // A mission keeps its content, weapon and vehicle until its result is closed: whatever
+    // passes through a zone meanwhile (traffic, the player on the way) does not take its place.
+    if (ui->missionOpen()) return;
     // Traffic, parked and empty vehicles pass through zones without any effect.
     if (MissionVehicle* vehicle = MissionVehicle::on(&root); vehicle && !vehicle->drivenByPlayer()) return;
     ui->relaventMission = relaventMission;

@@ -2,8 +2,9 @@
 // of mission ("Mission1".."Mission3", "WalkableMission", "SpikeMission1".."SpikeMission3"). The
 // player's and the driven vehicle's zone reactions offer its mission on the HUD's mission board;
 // the zone itself spins its marker and, when something enters it, stores its mission content,
-// weapon number and fire-control flag on the board (not while a mission runs: the running
-// mission keeps them; nor for a vehicle someone else drives: traffic passes through).
+// weapon number and fire-control flag on the board (not from a mission's acceptance until its
+// result is closed: that mission keeps them; nor for a vehicle someone else drives: traffic
+// passes through).
 #pragma once
 
 #include <string>

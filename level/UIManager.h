@@ -150,6 +150,9 @@ public:
     void DoubleCoins() {}
     // The vehicle that accepted the running (or last) mission, until OK closes it.
     engine::GameObject* missionVehicle() const { return missionVehicle_.get(); }
+    // From the acceptance until OK closes the result: the one mission of the moment. Zones
+    // offer nothing meanwhile, and what passes through them does not take the mission's place.
+    bool missionOpen() const { return missionOpen_; }
 
     bool coinsPaid() const { return scoreadded; }
     bool won() const { return resultWon; }
@@ -162,6 +165,7 @@ private:
     void missionTimerStep();
 
     engine::Ref<engine::GameObject> missionVehicle_;
+    bool missionOpen_ = false;
 };
 REFLECT(UIManager, FIELD(getOutCar), FIELD(Controls), FIELD(joyStick), FIELD(joyStickBg), FIELD(PauseDialouge),
         FIELD(LoadingDialouge), FIELD(WinDialouge), FIELD(LoseDialouge), FIELD(Next), FIELD(alertPopup),

@@ -66,6 +66,7 @@ void UIManager::AcceptMission() {
         }
     }
     missionAssigned = true;
+    missionOpen_ = true;
     if (engine::Slider* bar = timer.get()) bar->gameObject().setActive(true);
     if (engine::Text* progress = targetAchievedText.get()) progress->setEnabled(true);
     // The time limit is the offering zone's; the zone that woke last only stands in for an offer
@@ -164,6 +165,7 @@ void UIManager::OK() {
     engine::GameObject* vehicle = missionVehicle_ ? missionVehicle_.get() : detectedVehicle.get();
     if (MissionVehicle* v = MissionVehicle::on(vehicle)) v->MissionCompleted();
     missionVehicle_.reset();
+    missionOpen_ = false;
     if (engine::GameObject* who = player.get())
         if (engine::GameObject* arrow = who->child(0)) arrow->setActive(false);
     if (MissionPlayer* walker = MissionPlayer::get()) walker->MissionPassed();

@@ -15,8 +15,10 @@
 // a physics step that asks to get in can tell whether it is the nearest; once a sequence runs,
 // further requests are ignored until it is over (two stays in one step cannot start two).
 //
-// The same trigger handlers carry the player's coin and mission-zone reactions (with the
-// missions). While the fire control is held (`isFire`) every frame fires the mission's weapon
+// The same trigger handlers carry the walking player's coin and mission-zone reactions
+// (DriveVehicleMissions.cpp): a coin is a mission target, a "WalkableMission" zone offers its
+// mission on the board, the zones that need a vehicle say so, and a refusal on foot makes the
+// zone deaf for 5 s. No zone offers anything from an acceptance until OK closes the result. While the fire control is held (`isFire`) every frame fires the mission's weapon
 // from the boarded vehicle's rack (`weapon`); with no rack each such frame logs "no weapon".
 #pragma once
 

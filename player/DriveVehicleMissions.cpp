@@ -63,8 +63,8 @@ void DriveVehicle::missionOffer(Collider& other) {
     GameObject& zone = other.gameObject();
     if (intrigger || !MissionManager::isZoneTag(zone.tag)) return;
     UIManager* ui = UIManager::instance.get();
-    // A running mission is not offered another one.
-    if (!ui || ui->missionAssigned) return;
+    // No other offer until the mission of the moment is closed.
+    if (!ui || ui->missionOpen()) return;
     if (zone.tag == "WalkableMission") {
         auto* mission = zone.getComponent<MissionManager>();
         if (!mission) {

@@ -59,8 +59,8 @@ void WalkingCharacter::onTriggerStay(Collider& other) {
     const bool shooting = tag == "Mission1" || tag == "Mission2" || tag == "Mission3";
     if (!shooting && tag != "WalkableMission") return;
     UIManager* ui = UIManager::instance.get();
-    // A running mission is not offered another one.
-    if (!ui || ui->missionAssigned) return;
+    // No other offer until the mission of the moment is closed.
+    if (!ui || ui->missionOpen()) return;
     auto* mission = zone.getComponent<MissionManager>();
     if (!mission) return;  // DriveVehicle says so once
     if (shooting) ui->isPlayerFire = true;

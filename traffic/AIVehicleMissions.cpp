@@ -30,8 +30,8 @@ void switchZone(GameObject* zone, bool on) {
     if (auto* capsule = zone->getComponent<CapsuleCollider>()) capsule->setEnabled(on);
 }
 
-// A mission is running: zones offer nothing meanwhile.
-bool missionRunning(const UIManager* ui) { return ui && ui->missionAssigned; }
+// A mission is running or its result not yet closed: zones offer nothing meanwhile.
+bool missionRunning(const UIManager* ui) { return ui && ui->missionOpen(); }
 
 }  // namespace
 

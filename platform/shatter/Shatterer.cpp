@@ -195,22 +195,46 @@ void Shatterer::spawnPiece(const Piece& piece, const Vec3& position, const Quat&
     renderer->color = piece.look->color;
     renderer->castShadows = piece.look->castShadows;
 
-    // The body first: a collider added before it would join the physics as static scenery for
-    // a moment, and a hundred new static colliders have the physics rebuild its look-up trees
-    // of the whole city (a 15 ms step).
-    auto* body = o.addComponent<Rigidbody>();
-    o.addComponent<BoxCollider>()->size = piece.size;
-    body->mass = std::max(FragmentMass, 0.01f);
-    body->drag = 0.1f;
-    body->angularDrag = 0.2f;
-    if (Force != 0.0f) body->addExplosionForce(Force, blowCentre, Radius, kUpwards);
-    else body->applySettings();
-    body->setAngularVelocity({random_.range(-kSpin, kSpin), random_.range(-kSpin, kSpin), random_.range(-kSpin, kSpin)});
+    const Vec3 spin{random_.range(-kSpin, kSpin), random_.range(-kSpin, kSpin), random_.range(-kSpin, kSpin)};
+    Blow blow{Ref<GameObject>(sharedOf(o)), piece.size, blowCentre, Force, Radius, spin};
+    if (bodyBudget()) giveBody(blow);
+    else waiting_.push_back(std::move(blow));
 
     o.addComponent<ShatterFragment>()->begin(piece.size, Lifetime, std::min(FadeTime, Lifetime));
     world().destroy(o, std::max(Lifetime, 0.0f));
     live_.push_back(Ref<GameObject>(sharedOf(o)));
     ++made_;
+}
+
+void Shatterer::giveBody(const Blow& blow) {
+    GameObject* o = blow.piece.get();
+    if (!o) return;  // gone already (made room for newer pieces)
+    // The body first: a collider added before it would join the physics as static scenery for
+    // a moment, and a hundred new static colliders have the physics rebuild its look-up trees
+    // of the whole city (a 15 ms step).
+    auto* body = o->addComponent<Rigidbody>();
+    o->addComponent<BoxCollider>()->size = blow.size;
+    body->mass = std::max(FragmentMass, 0.01f);
+    body->drag = 0.1f;
+    body->angularDrag = 0.2f;
+    if (blow.force != 0.0f) body->addExplosionForce(blow.force, blow.centre, blow.radius, kUpwards);
+    else body->applySettings();
+    body->setAngularVelocity(blow.spin);
+}
+
+bool Shatterer::bodyBudget() {
+    const long long frame = world().clock().frame;
+    if (frame != budgetFrame_) budgetFrame_ = frame, bodiesThisFrame_ = 0;
+    if (bodiesThisFrame_ >= std::max(BodiesPerFrame, 1)) return false;
+    ++bodiesThisFrame_;
+    return true;
+}
+
+void Shatterer::update() {
+    while (!waiting_.empty() && (!waiting_.front().piece || bodyBudget())) {
+        giveBody(waiting_.front());
+        waiting_.pop_front();
+    }
 }
 
 void Shatterer::prune() {

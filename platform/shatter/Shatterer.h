@@ -17,7 +17,12 @@
 //
 // The number of live pieces is bounded by `MaxFragments`: when a request would go over it, the
 // oldest pieces go first, so a row of smashed barriers costs a bounded frame and a bounded
-// physics load.
+// physics load. The pieces' physics bodies (the dearest part of a piece, in the request and in
+// the first physics step after it) are made for at most `BodiesPerFrame` pieces a frame: the
+// others are drawn at once but hang still, with their blow kept, until a later frame gives
+// them theirs, oldest first. One object (a wreck, a barrier: `Pieces` 8) breaks whole at once;
+// a row of ten barriers smashed in one frame flies apart over the next eight frames, one
+// barrier after the other, instead of making one long frame.
 //
 // Layer policy: pieces are on `FragmentLayer`, which the shatterer makes pass through itself
 // (pieces never pile on one another, which keeps the solver cheap) and which the traffic's
@@ -50,6 +55,7 @@ public:
     int MaxFragments = 120;    // live pieces at once, at most
     float FragmentMass = 2.0f;
     int FragmentLayer = 13;    // a layer of the pieces' own (1..31): collisions within it are turned off
+    int BodiesPerFrame = 8;    // pieces given their physics body per frame, at most (below 1: 1)
     static constexpr int kDefaultLayer = 13;
 
     // Hides `object` and breaks it into pieces; returns how many were made. A destroyed or
@@ -66,8 +72,11 @@ public:
     int liveFragments() const;
     // Every piece made since the scene started.
     int madeFragments() const { return made_; }
+    // Pieces drawn but still waiting for their body.
+    int waitingBodies() const { return static_cast<int>(waiting_.size()); }
 
     void awake() override;
+    void update() override;
     void onDestroy() override;
 
 private:
@@ -76,20 +85,35 @@ private:
         Vec3 size;
         const class MeshRenderer* look;
     };
+    // A piece's body and blow, made now or in a later frame.
+    struct Blow {
+        Ref<GameObject> piece;
+        Vec3 size;
+        Vec3 centre;
+        float force, radius;
+        Vec3 spin;
+    };
     int breakUp(GameObject& model, const Vec3& position, const Quat& rotation, const Vec3* blowCentre);
     void spawnPiece(const Piece& piece, const Vec3& position, const Quat& rotation, const Vec3& blowCentre, int layer);
     void makeRoom(size_t more);
+    void giveBody(const Blow& blow);
+    // Whether this frame's budget of bodies has room for one more (and takes it).
+    bool bodyBudget();
     // FragmentLayer, or the default one when it names no layer of its own (warned once).
     int pieceLayer();
     void prune();
 
     std::deque<Ref<GameObject>> live_;  // oldest first
+    std::deque<Blow> waiting_;          // pieces without their body yet, oldest first
+    long long budgetFrame_ = -1;        // the frame the body count is for
+    int bodiesThisFrame_ = 0;
     int made_ = 0;
     int warnedLayer_ = kDefaultLayer;  // the bad layer last warned about
     Random random_{7};  // the pieces' own spin: smashing leaves the game's random stream alone
 };
 REFLECT(Shatterer, FIELD(Force), FIELD(Radius), FIELD(Pieces), FIELD(Lifetime), FIELD(FadeTime), FIELD(MaxFragments),
-        FIELD(FragmentMass), FIELD(FragmentLayer), READONLY(liveFragments, liveFragments),
+        FIELD(FragmentMass), FIELD(FragmentLayer), FIELD(BodiesPerFrame), READONLY(liveFragments, liveFragments),
+        READONLY(waitingBodies, waitingBodies),
         READONLY(madeFragments, madeFragments), OPERATION_AS(Shatter, int (Self::*)(Ref<GameObject>)))
 
 }  // namespace engine

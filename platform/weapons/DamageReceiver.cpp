@@ -9,6 +9,8 @@ void DamageReceiver::awake() { objPool = refTo(getComponent<ObjectPool>()); }
 
 void DamageReceiver::onEnable() {
     HP = kFullHealth;
+    // A new life: a pooled target, which is never put away dead, counts again when reused.
+    is_dead = false;
     // A target shown again stands whole and still: its intact look back, its body held.
     if (GameObject* look = gameObject().child(0)) look->setActive(true);
     if (auto* body = getComponent<Rigidbody>()) body->isKinematic = true;

@@ -4,7 +4,8 @@
 // Shots deliver their damage through ApplyDamage: a receiver whose hit points have gone below
 // 0 ignores it; otherwise the hit points fall, and at 0 or below the receiver dies. Exactly 0
 // still takes damage and dies again (the death reaction decides whether that counts twice).
-// Hit points are back to 10 whenever the receiver becomes enabled (a target shown again).
+// Hit points are back to 10, and `is_dead` false, whenever the receiver becomes enabled (a
+// target shown again starts a new life).
 //
 // What a death does is the game's: it installs `deathBehaviour` once for every receiver, and
 // any code may add listeners to one receiver's `onDeath`. With no behaviour installed a death

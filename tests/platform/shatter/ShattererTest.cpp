@@ -246,6 +246,45 @@ TEST_F(ShattererTest, TheLiveCountNeverExceedsTheBoundAndTheOldestGoFirst) {
     }
 }
 
+TEST_F(ShattererTest, ARowSmashedAtOnceGetsItsBodiesAFewAFrameAndStillFliesApart) {
+    // Five barriers of 6 pieces in one frame, 8 bodies a frame: all 30 drawn at once, bodies
+    // for 8, 8, 8, 6 of them over this frame and the next three, oldest first.
+    std::string row;
+    for (int i = 0; i < 5; ++i) row += (i ? ", " : "") + barrierJson("B" + std::to_string(i), static_cast<float>(i) * 5.0f);
+    loadWith(R"("Force": 10, "Radius": 10, "BodiesPerFrame": 8)", row);
+    Shatterer& s = shatterer();
+    for (int i = 0; i < 5; ++i) s.Shatter(object("B" + std::to_string(i)));
+    ASSERT_EQ(s.liveFragments(), 30);
+    EXPECT_EQ(static_cast<int>(fragments().size()), 30);
+    auto bodied = [&] {
+        int n = 0;
+        for (GameObject* p : fragments()) n += p->getComponent<Rigidbody>() != nullptr;
+        return n;
+    };
+    EXPECT_EQ(bodied(), 8);
+    // Oldest first: the first barrier's six pieces and two of the second's.
+    int first = 0, second = 0;
+    for (GameObject* p : fragments())
+        if (p->getComponent<Rigidbody>()) (p->transform().position().x < 2.5f ? first : second) += 1;
+    EXPECT_EQ(first, 6);
+    EXPECT_EQ(second, 2);
+    const int expected[] = {8, 16, 24, 30, 30};
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(bodied(), expected[f]);
+        EXPECT_EQ(s.waitingBodies(), 30 - expected[f]);
+        frames(1);
+    }
+    // Every piece got its blow when its body came: half a second on, all have left their spot.
+    const Vec3 centre0{0.0f, 0.6f, 0.0f};
+    frames(25);
+    for (GameObject* p : fragments()) {
+        const Vec3 at = p->transform().position();
+        const float x0 = std::round(at.x / 5.0f) * 5.0f;
+        EXPECT_GT(horizontalDistance(at, {x0, centre0.y, centre0.z}), 0.4f) << p->transform().position().x;
+    }
+}
+
 TEST_F(ShattererTest, ShatterAtBreaksAModelWhereAskedAndLeavesTheModelAlone) {
     loadWith("", barrierJson("Wreck", 0.0f, 0.0f, false));
     GameObject& model = object("Wreck");

@@ -3,6 +3,10 @@
 // loading bar shows (it must keep moving) and the frame that puts the new scene in place (its
 // wake-ups and start). Frame times are the world's own work, without drawing. Prints figures;
 // asserts nothing.
+// Then the longest frame of each step of the load (reading, parsing, building, resolving,
+// ready, activating), with frames run back to back and paced at 60 frames a second as a window
+// runs them (the rest of each 16.7 ms slept, as the wait for the display would): a parse on its
+// own thread goes on during that rest.
 //   frontend_bench [RUNS]
 #include <unistd.h>
 
@@ -12,7 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -48,9 +54,10 @@ struct Figures {
     double swapFrameMs = 0;
     int frames = 0;
     bool arrived = false;
+    std::map<std::string, double> longestByStep;  // the load's step each frame advanced
 };
 
-Figures measure(engine::World& world, const Change& c) {
+Figures measure(engine::World& world, const Change& c, bool paced = false) {
     Figures f;
     std::string error;
     if (!world.scenes().loadNow(c.from, &error)) {
@@ -62,9 +69,13 @@ Figures measure(engine::World& world, const Change& c) {
     c.press(world);
     while (f.frames < 600) {
         const auto frameStart = Clock::now();
+        const auto load = world.scenes().currentLoad();
+        const std::string step = load ? load->stepName() : "(none)";
         world.frame(1.0f / 60.0f);
         ++f.frames;
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        f.longestByStep[step] = std::max(f.longestByStep[step], ms);
+        if (paced) std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
         f.longestFrameMs = std::max(f.longestFrameMs, ms);
         if (world.scenes().activeSceneName() == c.to) {
             f.swapFrameMs = ms;
@@ -120,6 +131,23 @@ int main(int argc, char** argv) {
         std::printf("%-26s %5d %10.1f %10.1f %14.1f %14.1f %8d%s\n", c.name, runs, all[all.size() / 2].loadMs,
                     all.back().loadMs, loadingFrame, swapFrame, all[all.size() / 2].frames,
                     arrived ? "" : "  (did not arrive)");
+    }
+
+    const char* steps[] = {"reading", "parsing", "building", "resolving", "ready", "activating"};
+    std::printf("\nlongest frame (ms) by step of the load:\n%-26s %-8s", "scene change", "pace");
+    for (const char* s : steps) std::printf(" %10s", s);
+    std::printf("\n");
+    for (const Change& c : changes) {
+        if (std::string(c.to) != "GamePlay" && std::string(c.to) != "GamePlay1") continue;
+        for (bool paced : {false, true}) {
+            std::map<std::string, double> worst;
+            for (int i = 0; i < runs; ++i)
+                for (const auto& [step, ms] : measure(*world, c, paced).longestByStep)
+                    worst[step] = std::max(worst[step], ms);
+            std::printf("%-26s %-8s", c.name, paced ? "60 Hz" : "no wait");
+            for (const char* s : steps) std::printf(" %10.1f", worst.count(s) ? worst[s] : 0.0);
+            std::printf("\n");
+        }
     }
     world.reset();
     engine::PrefStore::setCurrent(nullptr);

@@ -118,7 +118,7 @@ std::shared_ptr<GameObject> SceneLoader::buildObject(const nlohmann::json& desc,
 }
 
 bool SceneLoader::applyObject(GameObject& object, const nlohmann::json& desc, const std::string& path,
-                              GameObject* templateRoot, int depth) {
+                              GameObject* templateRoot, int depth, bool withChildren) {
     const size_t errorsBefore = errors_.size();
     for (auto it = desc.begin(); it != desc.end(); ++it) {
         if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), it.key()) == std::end(kObjectKeys))
@@ -165,7 +165,7 @@ bool SceneLoader::applyObject(GameObject& object, const nlohmann::json& desc, co
         FieldTraits<glm::vec3>::load(t.localScale, desc["scale"], ctx);
     }
     if (desc.contains("components")) applyComponents(object, desc["components"], path, templateRoot);
-    if (desc.contains("children")) {
+    if (withChildren && desc.contains("children")) {
         const auto& children = desc["children"];
         if (!children.is_array()) {
             error(path, "\"children\" must be an array");
@@ -258,7 +258,13 @@ bool SceneLoader::applyComponents(GameObject& object, const nlohmann::json& list
 }
 
 bool SceneLoader::resolveReferences(const std::vector<std::shared_ptr<GameObject>>& roots) {
-    for (auto& p : pendingRefs_) {
+    resolveMore(roots, SIZE_MAX);
+    return errors_.empty();
+}
+
+bool SceneLoader::resolveMore(const std::vector<std::shared_ptr<GameObject>>& roots, size_t budget) {
+    for (; nextRef_ < pendingRefs_.size() && budget > 0; ++nextRef_, --budget) {
+        auto& p = pendingRefs_[nextRef_];
         std::string error;
         GameObject* object = nullptr;
         if (p.path == "." || p.path.rfind("./", 0) == 0) {
@@ -287,8 +293,94 @@ bool SceneLoader::resolveReferences(const std::vector<std::shared_ptr<GameObject
         if (object && !p.assign(*object, error)) object = nullptr;
         if (!object) errors_.push_back(p.place + ": " + error);
     }
+    if (nextRef_ < pendingRefs_.size()) return false;
     pendingRefs_.clear();
-    return errors_.empty();
+    nextRef_ = 0;
+    return true;
+}
+
+void SceneLoader::beginObjects(const nlohmann::json& objects) {
+    objects_ = &objects;
+    nextRoot_ = 0;
+    open_.clear();
+    roots_.clear();
+    if (!objects.is_array()) error("", "\"objects\" must be an array");
+}
+
+float SceneLoader::buildFraction() const {
+    if (!objects_ || !objects_->is_array() || objects_->empty()) return 1.0f;
+    // The description being built counts as not done yet.
+    const size_t done = nextRoot_ - (open_.empty() ? 0 : 1);
+    return static_cast<float>(done) / static_cast<float>(objects_->size());
+}
+
+bool SceneLoader::buildMore(size_t budget) {
+    if (!objects_ || !objects_->is_array()) return true;
+    const size_t stop = built_ + budget;
+    while (built_ < stop) {
+        if (!open_.empty()) {
+            Open& top = open_.back();
+            if (tooMany_ || top.next >= top.children->size()) {
+                Open done = std::move(top);
+                open_.pop_back();
+                const bool ok = errors_.size() == done.errorsBefore;
+                place(ok ? std::move(done.object) : nullptr);
+                continue;
+            }
+            const nlohmann::json& child = (*top.children)[top.next++];
+            const std::string parentPath = top.path;  // `top` moves when the stack grows
+            startObject(child, parentPath, top.templateRoot, top.depth + 1);
+        } else if (nextRoot_ < objects_->size()) {
+            startObject((*objects_)[nextRoot_++], "", nullptr, 0);
+        } else {
+            return true;
+        }
+    }
+    return open_.empty() && nextRoot_ >= objects_->size();
+}
+
+// A copy of a template, an object with overrides (they change built children) or one without
+// children is built whole, as buildObject does; any other object is built first, then its
+// children one by one over the following steps, in the order buildObject takes.
+void SceneLoader::startObject(const nlohmann::json& desc, const std::string& parentPath, GameObject* templateRoot,
+                              int depth) {
+    const bool piecewise = desc.is_object() && !desc.contains("template") && !desc.contains("overrides") &&
+                           desc.contains("children") && desc["children"].is_array() && !desc["children"].empty() &&
+                           depth <= kMaxDepth && !tooMany_ && built_ < kMaxObjects;
+    if (!piecewise) {
+        place(buildObject(desc, parentPath, templateRoot, depth));
+        return;
+    }
+    ++built_;
+    auto object = std::make_shared<GameObject>();
+    object->world_ = &world_;
+    const std::string name = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : "";
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (name.empty()) {
+        error(path, "object without a name");
+        place(nullptr);
+        return;
+    }
+    Open open;
+    open.errorsBefore = errors_.size();
+    applyObject(*object, desc, path, templateRoot, depth, false);
+    object->name = name;
+    open.object = std::move(object);
+    open.children = &desc["children"];
+    open.path = path;
+    open.templateRoot = templateRoot;
+    open.depth = depth;
+    open_.push_back(std::move(open));
+}
+
+void SceneLoader::place(std::shared_ptr<GameObject> object) {
+    if (!object) return;
+    if (open_.empty()) {
+        roots_.push_back(std::move(object));
+        return;
+    }
+    // A failed parent still builds its children (for their errors) but keeps none of them.
+    if (GameObject* parent = open_.back().object.get()) parent->attachChild(std::move(object), parent->childCount());
 }
 
 }  // namespace engine

@@ -48,6 +48,18 @@ public:
     std::shared_ptr<GameObject> buildTemplate(const std::string& templateName);
     bool resolveReferences(const std::vector<std::shared_ptr<GameObject>>& roots);
 
+    // The same build in pieces, for loads spread over frames: the same objects in the same
+    // order, with the same references and errors, as buildObjects then resolveReferences.
+    // `objects` must outlive the build. buildMore builds about `budget` more objects (a copy of
+    // a template is built whole) and says whether all are built; resolveMore resolves up to
+    // `budget` more references and says whether all are resolved.
+    void beginObjects(const nlohmann::json& objects);
+    bool buildMore(size_t budget);
+    std::vector<std::shared_ptr<GameObject>>& builtRoots() { return roots_; }
+    bool resolveMore(const std::vector<std::shared_ptr<GameObject>>& roots, size_t budget);
+    // How far the build is, by the scene's own objects (its top-level descriptions): 0..1.
+    float buildFraction() const;
+
     // Spawned templates may point at objects of the running scene; a scene being built may not.
     void setResolveAgainstWorld(bool on) { resolveAgainstWorld_ = on; }
 
@@ -59,7 +71,19 @@ private:
     std::shared_ptr<GameObject> buildObject(const nlohmann::json& desc, const std::string& parentPath,
                                             GameObject* templateRoot, int depth);
     bool applyObject(GameObject& object, const nlohmann::json& desc, const std::string& path,
-                     GameObject* templateRoot, int depth);
+                     GameObject* templateRoot, int depth, bool withChildren = true);
+    // Piecewise building: an object whose children are still to be built.
+    struct Open {
+        std::shared_ptr<GameObject> object;
+        const nlohmann::json* children = nullptr;
+        size_t next = 0;
+        std::string path;
+        GameObject* templateRoot = nullptr;
+        int depth = 0;
+        size_t errorsBefore = 0;
+    };
+    void startObject(const nlohmann::json& desc, const std::string& parentPath, GameObject* templateRoot, int depth);
+    void place(std::shared_ptr<GameObject> object);
     bool applyComponents(GameObject& object, const nlohmann::json& list, const std::string& path,
                          GameObject* templateRoot);
     void error(const std::string& path, const std::string& message);
@@ -75,6 +99,11 @@ private:
     bool resolveAgainstWorld_ = false;
     size_t built_ = 0;
     bool tooMany_ = false;  // past kMaxObjects: reported once, nothing more is built
+    const nlohmann::json* objects_ = nullptr;
+    size_t nextRoot_ = 0;
+    std::vector<Open> open_;
+    std::vector<std::shared_ptr<GameObject>> roots_;
+    size_t nextRef_ = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "platform/core/GameObject.h"
@@ -127,6 +128,94 @@ std::optional<nlohmann::json> parseFile(const std::filesystem::path& path, std::
     return SceneManager::parseText(*text, path.string(), errors);
 }
 
+std::optional<nlohmann::json> readScene(const std::filesystem::path& root, const std::string& name, std::string& file,
+                                        std::vector<std::string>& errors) {
+    if (!isSafeSceneName(name)) {
+        errors.push_back(notASceneName(name));
+        return std::nullopt;
+    }
+    const auto path = root / "scenes" / (name + ".json");
+    file = path.string();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        errors.push_back("scene '" + name + "' does not exist (no " + path.string() + ")");
+        return std::nullopt;
+    }
+    return parseFile(path, errors);
+}
+
+// A browser page without cross-origin isolation has no threads: there the parse runs when it
+// is taken up, in the same frame it would have been taken up anyway.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr auto kParseLaunch = std::launch::deferred;
+#else
+constexpr auto kParseLaunch = std::launch::async;
+#endif
+
+// Scene files from this size on are parsed on a thread of their own (the city's take tens of
+// milliseconds); smaller ones in the frame, as quick as the thread's start.
+constexpr std::uintmax_t kThreadedParseBytes = 256 * 1024;
+// Frames a threaded parse has before it is taken up (waited for, if not done by then): some
+// 50 ms at 60 frames a second, more than the city's parse takes on a busy machine.
+constexpr int kParseFrames = 3;
+// Per frame of an asynchronous load: objects built, then references resolved. The city's
+// objects take some 5 µs each on a desktop: some 5 ms a frame.
+constexpr size_t kObjectsPerFrame = 1000;
+constexpr size_t kReferencesPerFrame = 4000;
+
+}  // namespace
+
+// A scene file read, parsed and checked, with the templates of its includes: the part of a
+// load that touches nothing of the world, so it may run on another thread.
+struct ParsedScene {
+    std::string file;
+    std::optional<nlohmann::json> document;
+    nlohmann::json templates = nlohmann::json::object();
+    std::vector<std::string> errors;
+};
+
+struct AsyncLoad::Work {
+    std::future<ParsedScene> parse;
+    nlohmann::json document;
+    nlohmann::json templates;
+    std::unique_ptr<SceneLoader> loader;
+};
+
+AsyncLoad::AsyncLoad() = default;
+AsyncLoad::~AsyncLoad() = default;  // a parse still running is waited for
+
+const char* AsyncLoad::stepName() const {
+    switch (step_) {
+        case Step::Reading: return "reading";
+        case Step::Parsing: return "parsing";
+        case Step::Building: return "building";
+        case Step::Resolving: return "resolving";
+        case Step::Ready: return "ready";
+        case Step::Activating: return "activating";
+        case Step::Done: return "done";
+    }
+    return "done";
+}
+
+namespace {
+
+ParsedScene parseScene(const std::filesystem::path& root, const std::string& name,
+                       bool (*gather)(const std::filesystem::path&, const nlohmann::json&, const std::string&,
+                                      nlohmann::json&, std::vector<std::string>&, int),
+                       bool (*check)(const nlohmann::json&, const std::string&, std::vector<std::string>&)) {
+    ParsedScene out;
+    try {
+        out.document = readScene(root, name, out.file, out.errors);
+        if (out.document && (!check(*out.document, out.file, out.errors) ||
+                             !gather(root, *out.document, out.file, out.templates, out.errors, 0)))
+            out.document.reset();
+    } catch (const std::exception& e) {  // as in loadNow
+        out.errors.push_back((out.file.empty() ? name : out.file) + ": " + e.what());
+        out.document.reset();
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> SceneManager::parseText(const std::string& text, const std::string& file,
@@ -162,8 +251,27 @@ std::optional<nlohmann::json> SceneManager::parseText(const std::string& text, c
     return std::nullopt;
 }
 
-SceneManager::SceneManager(World& world) : world_(world) {}
-SceneManager::~SceneManager() = default;
+SceneManager::SceneManager(World& world)
+    : world_(world), objectsPerFrame_(kObjectsPerFrame), referencesPerFrame_(kReferencesPerFrame) {}
+
+SceneManager::~SceneManager() {
+    // Objects built for a load that did not finish go before the world they belong to.
+    for (auto& load : asyncLoads_) {
+        load->built_.reset();
+        load->work_.reset();
+    }
+}
+
+void SceneManager::setLoadBudget(size_t objectsPerFrame, size_t referencesPerFrame) {
+    objectsPerFrame_ = objectsPerFrame ? objectsPerFrame : kObjectsPerFrame;
+    referencesPerFrame_ = referencesPerFrame ? referencesPerFrame : kReferencesPerFrame;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::currentLoad() const {
+    for (const auto& load : asyncLoads_)
+        if (!load->done_) return load;
+    return nullptr;
+}
 
 bool SceneManager::setContentRoot(const std::filesystem::path& root, std::string* error) {
     contentRoot_ = root;
@@ -224,22 +332,12 @@ bool SceneManager::hasScene(const std::string& name) const {
 
 std::optional<nlohmann::json> SceneManager::read(const std::string& name, std::string& file,
                                                  std::vector<std::string>& errors) {
-    if (!isSafeSceneName(name)) {
-        errors.push_back(notASceneName(name));
-        return std::nullopt;
-    }
-    const auto path = contentRoot_ / "scenes" / (name + ".json");
-    file = path.string();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        errors.push_back("scene '" + name + "' does not exist (no " + path.string() + ")");
-        return std::nullopt;
-    }
-    return parseFile(path, errors);
+    return readScene(contentRoot_, name, file, errors);
 }
 
-bool SceneManager::gatherTemplates(const nlohmann::json& doc, const std::string& file, nlohmann::json& out,
-                                   std::vector<std::string>& errors, int depth) {
+bool SceneManager::gatherTemplates(const std::filesystem::path& contentRoot_, const nlohmann::json& doc,
+                                   const std::string& file, nlohmann::json& out, std::vector<std::string>& errors,
+                                   int depth) {
     if (depth > 8) {
         errors.push_back(file + ": includes nested too deeply (an include cycle?)");
         return false;
@@ -260,7 +358,8 @@ bool SceneManager::gatherTemplates(const nlohmann::json& doc, const std::string&
                 errors.push_back((contentRoot_ / inc.get<std::string>()).string() + ": expected an object");
                 return false;
             }
-            if (!gatherTemplates(*sub, (contentRoot_ / inc.get<std::string>()).string(), out, errors, depth + 1))
+            if (!gatherTemplates(contentRoot_, *sub, (contentRoot_ / inc.get<std::string>()).string(), out, errors,
+                                 depth + 1))
                 return false;
         }
     }
@@ -292,24 +391,29 @@ std::unique_ptr<Scene> SceneManager::buildWith(const std::string& name, const st
     return scene;
 }
 
-std::unique_ptr<Scene> SceneManager::build(const std::string& name, const std::string& file,
-                                           const nlohmann::json& doc, std::vector<std::string>& errors) {
+bool SceneManager::checkDocument(const nlohmann::json& doc, const std::string& file, std::vector<std::string>& errors) {
     if (!doc.is_object()) {
         errors.push_back(file + ": a scene file is a JSON object");
-        return nullptr;
+        return false;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() != "scene" && it.key() != "include" && it.key() != "templates" && it.key() != "objects") {
             errors.push_back(file + ": unknown key '" + it.key() + "'");
-            return nullptr;
+            return false;
         }
     }
     if (!doc.contains("objects")) {
         errors.push_back(file + ": the scene has no \"objects\"");
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<Scene> SceneManager::build(const std::string& name, const std::string& file,
+                                           const nlohmann::json& doc, std::vector<std::string>& errors) {
+    if (!checkDocument(doc, file, errors)) return nullptr;
     nlohmann::json templates = nlohmann::json::object();
-    if (!gatherTemplates(doc, file, templates, errors, 0)) return nullptr;
+    if (!gatherTemplates(contentRoot_, doc, file, templates, errors, 0)) return nullptr;
     auto scene = buildWith(name, file, doc, templates, errors);
     if (scene) templates_ = std::move(templates);
     return scene;
@@ -370,54 +474,118 @@ void SceneManager::fail(AsyncLoad& load, const std::string& message) {
     log::error("scene '" + load.sceneName_ + "' not loaded; the running scene stays");
     load.failed_ = true;
     load.done_ = true;
+    load.step_ = AsyncLoad::Step::Done;
     load.built_.reset();
+    load.work_.reset();
 }
 
+// One step of an asynchronous load a frame: read and parse (a large file on its thread, taken
+// up kParseFrames frames later), build the objects and resolve their references a budget at a
+// time, then a frame that lets the document go, then the swap.
 void SceneManager::advance(AsyncLoad& load) {
+    using Step = AsyncLoad::Step;
     std::vector<std::string> errors;
-    switch (load.stage_) {
-        case 0: {  // read and parse
-            std::string why;
-            auto name = resolveName(load.sceneName_, why);
-            if (!name) return fail(load, why);
-            std::optional<nlohmann::json> doc;
-            try {
-                doc = read(*name, load.file_, errors);
-            } catch (const std::exception& e) {
-                errors.push_back(load.file_ + ": " + e.what());
+    try {
+        switch (load.step_) {
+            case Step::Reading: {
+                std::string why;
+                auto name = resolveName(load.sceneName_, why);
+                if (!name) return fail(load, why);
+                load.work_ = std::make_unique<AsyncLoad::Work>();
+                std::error_code ec;
+                const auto path = contentRoot_ / "scenes" / (*name + ".json");
+                const std::uintmax_t bytes = hasScene(*name) ? std::filesystem::file_size(path, ec) : 0;
+                const bool threaded = !ec && bytes >= kThreadedParseBytes;
+                load.work_->parse = std::async(threaded ? kParseLaunch : std::launch::deferred, parseScene,
+                                               contentRoot_, *name, &SceneManager::gatherTemplates,
+                                               &SceneManager::checkDocument);
+                load.parseFrames_ = 1;  // the frame it starts in counts
+                load.step_ = Step::Parsing;
+                if (threaded) return;
+                load.parseFrames_ = kParseFrames;  // a small file is parsed now
+                [[fallthrough]];
             }
-            if (!doc) return fail(load, errors.front());
-            load.document_ = std::move(*doc);
-            load.progress_ = 0.3f;
-            break;
+            case Step::Parsing: {
+                // Taken up after a fixed number of frames, however soon it is done.
+                if (load.parseFrames_ < kParseFrames) {
+                    ++load.parseFrames_;
+                    load.progress_ = 0.3f * static_cast<float>(load.parseFrames_) / (kParseFrames + 1);
+                    return;
+                }
+                ParsedScene parsed = load.work_->parse.get();
+                load.file_ = parsed.file;
+                if (!parsed.document) {
+                    for (size_t i = 1; i < parsed.errors.size(); ++i) log::error(parsed.errors[i]);
+                    return fail(load, parsed.errors.empty() ? "scene did not load" : parsed.errors.front());
+                }
+                AsyncLoad::Work& work = *load.work_;
+                work.document = std::move(*parsed.document);
+                work.templates = std::move(parsed.templates);
+                work.loader = std::make_unique<SceneLoader>(world_, load.file_, work.templates);
+                work.loader->beginObjects(work.document["objects"]);
+                load.progress_ = 0.3f;
+                load.step_ = Step::Building;
+                break;
+            }
+            case Step::Building: {
+                SceneLoader& loader = *load.work_->loader;
+                const bool built = loader.buildMore(objectsPerFrame_);
+                load.progress_ = 0.3f + 0.25f * loader.buildFraction();
+                if (!built) break;
+                if (!loader.ok()) {
+                    errors = loader.errors();
+                    break;
+                }
+                load.step_ = Step::Resolving;
+                [[fallthrough]];  // the first references in the frame the last object is built
+            }
+            case Step::Resolving: {
+                SceneLoader& loader = *load.work_->loader;
+                if (!loader.resolveMore(loader.builtRoots(), referencesPerFrame_)) break;
+                if (!loader.ok()) {
+                    errors = loader.errors();
+                    break;
+                }
+                auto scene = std::make_unique<Scene>();
+                scene->name = load.sceneName_;
+                scene->file = load.file_;
+                scene->buildIndex = buildIndexOf(load.sceneName_);
+                scene->roots = std::move(loader.builtRoots());
+                load.built_ = std::move(scene);
+                load.progress_ = 0.6f;
+                load.step_ = Step::Ready;
+                break;
+            }
+            case Step::Ready:
+                // The document and the loader go a frame before the swap, on a thread where there
+                // are threads: freeing the city's document takes as long as building a part of it.
+                load.templates_ = std::move(load.work_->templates);
+                if constexpr (kParseLaunch == std::launch::async) {
+                    retiring_ = std::async(std::launch::async, [work = std::shared_ptr<AsyncLoad::Work>(
+                                                                    std::move(load.work_))]() mutable { work.reset(); });
+                } else {
+                    load.work_.reset();
+                }
+                load.progress_ = 0.9f;
+                load.step_ = Step::Activating;
+                break;
+            case Step::Activating:  // the new scene replaces the running one
+                activeTemplates_ = std::move(load.templates_);
+                world_.replaceScene(std::move(load.built_));
+                load.progress_ = 1.0f;
+                load.done_ = true;
+                load.step_ = Step::Done;
+                break;
+            case Step::Done:
+                break;
         }
-        case 1: {  // build the objects (dormant until activation)
-            try {
-                load.built_ = build(load.sceneName_, load.file_, load.document_, errors);
-            } catch (const std::exception& e) {  // as in loadNow
-                errors.push_back(load.file_ + ": " + e.what());
-                load.built_.reset();
-            }
-            if (!load.built_) {
-                for (size_t i = 1; i < errors.size(); ++i) log::error(errors[i]);
-                return fail(load, errors.empty() ? "scene did not build" : errors.front());
-            }
-            load.templates_ = templates_;
-            load.document_ = nlohmann::json();
-            load.progress_ = 0.6f;
-            break;
-        }
-        case 2:
-            load.progress_ = 0.9f;
-            break;
-        default:  // activation: the new scene replaces the running one
-            activeTemplates_ = std::move(load.templates_);
-            world_.replaceScene(std::move(load.built_));
-            load.progress_ = 1.0f;
-            load.done_ = true;
-            break;
+    } catch (const std::exception& e) {  // as in loadNow
+        errors.push_back(load.file_ + ": " + e.what());
     }
-    ++load.stage_;
+    if (!errors.empty()) {
+        for (size_t i = 1; i < errors.size(); ++i) log::error(errors[i]);
+        fail(load, errors.front());
+    }
 }
 
 void SceneManager::endOfFrame() {
@@ -429,7 +597,7 @@ void SceneManager::endOfFrame() {
     while (!asyncLoads_.empty() && asyncLoads_.front()->done_) asyncLoads_.pop_front();
     if (!asyncLoads_.empty()) {
         auto load = asyncLoads_.front();
-        if (load->requestedFrame_ < world_.clock().frame || load->stage_ > 0) advance(*load);
+        if (load->requestedFrame_ < world_.clock().frame || load->step_ != AsyncLoad::Step::Reading) advance(*load);
         if (load->done_) asyncLoads_.pop_front();
     }
 }

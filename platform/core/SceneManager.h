@@ -8,12 +8,19 @@
 //                              replaces the old one when done. Loads progress and complete at
 //                              time scale 0. A request for a scene already loading returns the
 //                              pending load; another scene queues behind it.
+// An asynchronous load keeps every frame short: a large file is parsed on a thread of its own
+// (it touches nothing of the world) and taken up a fixed number of frames later, the objects are
+// built a fixed number a frame, then their references resolved, and the finished scene replaces
+// the old one in one last step. The number of frames depends on the scene's content only, never
+// on the machine's speed, so scripted runs and replays stay the same from run to run. The old
+// scene runs on meanwhile and sees nothing of the new one until it replaces it.
 // A scene that does not exist or does not load gives a clear error, the running scene stays as
 // it was, and the load reports done and failed (a routine waiting for it is released).
 #pragma once
 
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,21 +37,30 @@ class GameObject;
 
 class AsyncLoad {
 public:
+    AsyncLoad();
+    ~AsyncLoad();
     const std::string& sceneName() const { return sceneName_; }
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool failed() const { return failed_; }
+    // What the load does in its next step: "reading", "parsing", "building",
+    // "resolving", "ready", "activating" or "done" (benchmarks and the overlay).
+    const char* stepName() const;
+
+    enum class Step { Reading, Parsing, Building, Resolving, Ready, Activating, Done };
 
 private:
     friend class SceneManager;
+    struct Work;
     std::string sceneName_;
     float progress_ = 0.0f;
     bool done_ = false;
     bool failed_ = false;
-    int stage_ = 0;
+    Step step_ = Step::Reading;
+    int parseFrames_ = 0;  // frames the parse has had on its thread
     long long requestedFrame_ = 0;
     std::unique_ptr<Scene> built_;
-    nlohmann::json document_;
+    std::unique_ptr<Work> work_;
     nlohmann::json templates_;
     std::string file_;
 };
@@ -98,12 +114,19 @@ public:
     // Called by the world at the end of every frame.
     void endOfFrame();
 
+    // Objects an asynchronous load builds a frame, and references it resolves a frame (tests
+    // use small ones to spread small scenes over frames; 0 restores the defaults).
+    void setLoadBudget(size_t objectsPerFrame, size_t referencesPerFrame = 0);
+    // The asynchronous load in progress, if any (benchmarks).
+    std::shared_ptr<AsyncLoad> currentLoad() const;
+
 private:
     std::optional<std::string> resolveName(const std::string& nameOrIndex, std::string& error) const;
     void advance(AsyncLoad& load);
     void fail(AsyncLoad& load, const std::string& message);
-    bool gatherTemplates(const nlohmann::json& doc, const std::string& file, nlohmann::json& out,
-                         std::vector<std::string>& errors, int depth);
+    static bool gatherTemplates(const std::filesystem::path& root, const nlohmann::json& doc, const std::string& file,
+                                nlohmann::json& out, std::vector<std::string>& errors, int depth);
+    static bool checkDocument(const nlohmann::json& doc, const std::string& file, std::vector<std::string>& errors);
     std::unique_ptr<Scene> buildWith(const std::string& name, const std::string& file, const nlohmann::json& doc,
                                      const nlohmann::json& templates, std::vector<std::string>& errors);
 
@@ -114,6 +137,9 @@ private:
     std::deque<std::shared_ptr<AsyncLoad>> asyncLoads_;
     nlohmann::json activeTemplates_ = nlohmann::json::object();
     nlohmann::json templates_ = nlohmann::json::object();  // of the scene built last
+    size_t objectsPerFrame_;
+    size_t referencesPerFrame_;
+    std::future<void> retiring_;  // a finished load's document, being freed
 };
 
 }  // namespace engine

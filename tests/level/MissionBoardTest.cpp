@@ -60,7 +60,9 @@ TEST_F(MissionTest, ZonesOfferTheirMissionOnFootAndInTheCarAndAcceptingStartsIt)
         EXPECT_EQ(missionText(), c.offered ? spec.statement : kVehicleOnly);
         const char* place = c.offered ? "RejectPosition" : "RejectPos";
         EXPECT_EQ(object("RejectBtn").transform().position(), object(place).transform().position());
-        if (c.inCar) EXPECT_FALSE(shown("HUD/GetOut"));
+        if (c.inCar) {
+            EXPECT_FALSE(shown("HUD/GetOut"));
+        }
         if (!c.offered) continue;
         EXPECT_EQ(ui().missionObject.get(), &z);
         EXPECT_EQ(ui().totalTargets, spec.targets);

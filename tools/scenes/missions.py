@@ -414,13 +414,11 @@ def install_hud(roam, hud):
             button_of(c).update({"onPress": [call("Player", "DriveVehicle.CanFire")],
                                  "onRelease": [call("Player", "DriveVehicle.CannotFire")]})
             c["components"].append({"type": "KeyShortcut", "key": FIRE_KEY})
-    # On foot the gun fires while Shoot is held. It lies over the vehicle's Fire control, which
-    # a shooting mission shows too (drawn later, it takes the touches there).
-    fire = next(c for c in controls["children"] if c["name"] == "Fire")
-    shoot = button("Shoot", [1, 0], [0, 0], [140, 140], "Shoot", None, "#BF360CDD", shown=False,
+    # On foot the gun fires while Shoot is held: beside the vehicle's Fire control (which a
+    # shooting mission shows too), clear of every other control.
+    shoot = button("Shoot", [1, 0], [-640, 300], [150, 150], "Shoot", None, "#BF360CDD", shown=False,
                    press=[call("Player/Gun", "WeaponRack.FireTrue")], release=[call("Player/Gun", "WeaponRack.FireFalse")],
                    key=FIRE_KEY)
-    shoot["components"][0] = dict(fire["components"][0])
     controls["children"].append(shoot)
 
     manager = next(c for c in hud["components"] if c["type"] == "UIManager")

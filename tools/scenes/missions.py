@@ -414,9 +414,9 @@ def install_hud(roam, hud):
             button_of(c).update({"onPress": [call("Player", "DriveVehicle.CanFire")],
                                  "onRelease": [call("Player", "DriveVehicle.CannotFire")]})
             c["components"].append({"type": "KeyShortcut", "key": FIRE_KEY})
-    # On foot the gun fires while Shoot is held: beside the vehicle's Fire control (which a
-    # shooting mission shows too), clear of every other control.
-    shoot = button("Shoot", [1, 0], [-640, 300], [150, 150], "Shoot", None, "#BF360CDD", shown=False,
+    # On foot the gun fires while Shoot is held: above Get out, clear of every other control and
+    # of the vehicle's Fire control (which a shooting mission shows too).
+    shoot = button("Shoot", [1, 0], [-300, 535], [150, 130], "Shoot", None, "#BF360CDD", shown=False,
                    press=[call("Player/Gun", "WeaponRack.FireTrue")], release=[call("Player/Gun", "WeaponRack.FireFalse")],
                    key=FIRE_KEY)
     controls["children"].append(shoot)

@@ -407,6 +407,9 @@ def install_hud(roam, hud):
     at = [c["name"] for c in hud["children"]].index("PausePanel")
     hud["children"][at:at] = widgets
 
+    # The boarding hint goes under the time bar and the count.
+    hint = next(c for c in hud["children"] if c["name"] == "VehicleHint")
+    hint["components"][0] = rect([0.5, 1], [0, -235], [620, 120])
     controls = next(c for c in hud["children"] if c["name"] == "Controls")
     for c in controls["children"]:
         if c["name"] == "Fire":

@@ -21,7 +21,9 @@ void KeyShortcut::update() {
     Button* button = gameObject().getComponent<Button>();
     if (!button) return;
     const Key k = static_cast<Key>(key_);
-    if (!held_ && Input::getKey(k)) {
+    const GameObject* other = yieldTo.get();
+    const bool steppedAside = other && other->activeInHierarchy();
+    if (!held_ && !steppedAside && Input::getKey(k)) {
         held_ = button->press();
     } else if (held_ && !Input::getKey(k)) {
         held_ = false;

@@ -88,9 +88,10 @@ def gate(name, x, z, shown):
     """A checkpoint: an arch over the kerb lane and the sidewalk's edge; run or drive through."""
     return obj(name, [x, 0, z], tag="Coin", active=shown, components=[
         {"type": "BoxCollider", "isTrigger": True, "size": [2.4, 3, 1.6], "centre": [0, 1.5, 0]}], children=[
-        obj("PostL", [-1.6, 1.6, 0], components=[box([0.16, 3.2, 0.16], "ZoneRing")]),
-        obj("PostR", [1.3, 1.6, 0], components=[box([0.16, 3.2, 0.16], "ZoneRing")]),
-        obj("Bar", [-0.15, 3.2, 0], components=[box([3.1, 0.4, 0.12], "Highlight", castShadows=False)])])
+        # The left post just clear of a car at the kerb, the right one on the sidewalk.
+        obj("PostL", [-1.85, 1.6, 0], components=[box([0.12, 3.2, 0.12], "ZoneRing")]),
+        obj("PostR", [1.3, 1.6, 0], components=[box([0.12, 3.2, 0.12], "ZoneRing")]),
+        obj("Bar", [-0.275, 3.2, 0], components=[box([3.27, 0.4, 0.12], "Highlight", castShadows=False)])])
 
 
 def drum(name, x, z, shown, spot):
@@ -416,7 +417,8 @@ def install_hud(roam, hud):
             # Held to fire the vehicle's weapon; E on a keyboard while it shows.
             button_of(c).update({"onPress": [call("Player", "DriveVehicle.CanFire")],
                                  "onRelease": [call("Player", "DriveVehicle.CannotFire")]})
-            c["components"].append({"type": "KeyShortcut", "key": FIRE_KEY})
+            # E steps aside for Shoot, which an on-foot shooting mission shows beside it.
+            c["components"].append({"type": "KeyShortcut", "key": FIRE_KEY, "yieldTo": roam.CONTROLS + "Shoot"})
     # On foot the gun fires while Shoot is held: above Get out, clear of every other control and
     # of the vehicle's Fire control (which a shooting mission shows too).
     shoot = button("Shoot", [1, 0], [-300, 535], [150, 130], "Shoot", None, "#BF360CDD", shown=False,

@@ -64,5 +64,31 @@ TEST_F(KeyShortcutTest, HidingTheControlUnderTheKeyReleasesItWithoutAClick) {
     EXPECT_EQ(tally().releases, 1);
 }
 
+TEST_F(KeyShortcutTest, AControlSharingTheKeyStepsAsideWhileTheOtherOneShows) {
+    // Fire yields E to Shoot; each counts on its own tally.
+    std::string fire = button("Fire", R"("anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [200, 200])");
+    fire.insert(fire.rfind("]}"), R"(, {"type": "KeyShortcut", "key": "e", "yieldTo": "HUD/Shoot"})");
+    std::string shoot = button("Shoot", R"("anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [200, 200])",
+                               "", "ShootCounter");
+    shoot.insert(shoot.rfind("]}"), R"(, {"type": "KeyShortcut", "key": "e"})");
+    load(R"([{"name": "Counter", "components": [{"type": "Tally"}]},
+             {"name": "ShootCounter", "components": [{"type": "Tally"}]},
+             {"name": "HUD", "components": [{"type": "Canvas"}], "children": [)" + fire + ", " + shoot + "]}]");
+    auto press = [&] {
+        Input::instance().setKey(Key::E, true);
+        step(2);
+        Input::instance().setKey(Key::E, false);
+        step(2);
+    };
+    step();
+    press();
+    EXPECT_EQ(tally().hits, 0) << "Shoot shown: Fire stands aside";
+    EXPECT_EQ(tally("ShootCounter").hits, 1);
+    object("HUD/Shoot").setActive(false);
+    press();
+    EXPECT_EQ(tally().hits, 1) << "Shoot hidden: E is Fire's";
+    EXPECT_EQ(tally("ShootCounter").hits, 1);
+}
+
 }  // namespace
 }  // namespace engine::test

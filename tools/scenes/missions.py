@@ -228,7 +228,13 @@ def templates():
         look("SmashedConcrete", barrier_look(True)),
         look("SmashedHedge", [obj("Crown", components=[shape("Sphere", "Hedge", radius=0.75)], scale=[1.3, 0.8, 1.1])]),
         wreck,
-        placed("Explosion", "Explosion", [0, 0, 0]),
+        # A fuel drum's blast: the explosion preset's look with a third of its particles (three
+        # drums going up in as many seconds, drawn in the main view and the minimap).
+        obj("Explosion", children=[
+            obj("Flash", components=[particles("Explosion", "#FFF4C0", 1.4, 5, 2, 180, 0.22, 0, 11, 0.25)]),
+            obj("Fire", components=[particles("Explosion", "#FF6410", 0.95, 16, 5, 180, 0.7, -0.15, 12, 0.3)]),
+            obj("Debris", components=[particles("Sparks", "#3A3530", 0.2, 10, 10, 70, 1.2, 1, 13, 0.2)]),
+            obj("Smoke", components=[particles("Smoke", "#2E2E2EC0", 1.0, 4, 1.5, 60, 1.2, -0.1, 14, 0.3)])]),
         obj("Round", components=[
             shape("Sphere", "Highlight", radius=0.1),
             {"type": "Rigidbody", "mass": 0.3, "useGravity": False, "drag": 0},
@@ -243,6 +249,12 @@ def templates():
             {"type": "ParticleEffect", "kind": "Sparks", "color": "#FF8A30", "burst": 16, "rate": 0, "duration": 0.2,
              "speed": 5, "spread": 180, "lifetime": 0.5, "gravity": 1, "size": 0.12}]),
     ])
+
+
+def particles(kind, color, size, burst, speed, spread, lifetime, gravity, seed, duration):
+    return {"type": "ParticleEffect", "kind": kind, "color": color, "size": size, "burst": burst, "rate": 0,
+            "speed": speed, "spread": spread, "lifetime": lifetime, "gravity": gravity, "seed": seed,
+            "duration": duration}
 
 
 def launcher_effects():

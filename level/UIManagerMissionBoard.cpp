@@ -67,6 +67,9 @@ void UIManager::AcceptMission() {
     }
     missionAssigned = true;
     missionOpen_ = true;
+    // A mission counts its own targets from nothing: free-roam coins picked up before it (they
+    // count as targets whenever they are collected) must not pass it at once.
+    targetAchieved = 0;
     if (engine::Slider* bar = timer.get()) bar->gameObject().setActive(true);
     if (engine::Text* progress = targetAchievedText.get()) progress->setEnabled(true);
     // The time limit is the offering zone's; the zone that woke last only stands in for an offer

@@ -3,6 +3,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SpriteLibrary.h"
@@ -19,6 +20,7 @@ void registerUiTypes() {
     registry.add<Slider>();
     registry.add<Image>();
     registry.add<Joystick>();
+    registry.add<KeyShortcut>();
     SpriteName::validate = [](const std::string& name) { return SpriteLibrary::instance().check(name); };
 }
 

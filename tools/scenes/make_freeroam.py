@@ -17,6 +17,7 @@ import random
 import sys
 
 import make_city as city
+import missions
 import roadside
 from figure import animated, figure
 from make_city import box, coord, flat, obj, placed, r2, shape
@@ -374,9 +375,13 @@ def hud():
 
 # ---- the scene -------------------------------------------------------------------------------
 
-def build(seed):
+def build(seed, with_missions=True):
+    """Free roam; without its missions (zones, pick-ups, armed vehicles, the board's HUD) it is
+    the base of the level scene."""
     rng = random.Random(seed)
     streets, street_templates = city.streets(rng)
+    if with_missions:
+        missions.tag_city(streets, street_templates)
 
     # Every vehicle is a template (its parts refer to each other inside it) placed once.
     vehicles = {}
@@ -429,11 +434,19 @@ def build(seed):
     walker["children"].append(shop_sensor)
     heads_up = hud()
     heads_up["children"][-1:-1] = shop_panels  # under the loading panel
+    if with_missions:
+        roam = sys.modules[__name__]
+        missions.install_player(roam, walker)
+        missions.install_hud(roam, heads_up)
+        # Every drivable vehicle can take a mission: weapons, spikes, health (hidden until needed).
+        for model in vehicles.values():
+            missions.arm(model)
 
     start = spawns[0]["position"]
     cam_at = [start[0], start[1] + 2, start[2] + 5]
     scene = {
         "scene": "GamePlay1",
+        **({"include": ["templates/effects.json"]} if with_missions else {}),
         "templates": {**street_templates, **vehicles},
         "objects": streets + [
             # The height the minimap icons float over (10 m above it).
@@ -443,6 +456,7 @@ def build(seed):
             *parked,
             *showroom,
             *shop_objects,
+            *(missions.content(sys.modules[__name__]) if with_missions else []),
             # The walking camera and the chase camera move the same main camera: the boarding
             # sequence switches one off and the other on.
             obj("MainCamera", r2(cam_at), [15, 180, 0], tag="MainCamera", components=[

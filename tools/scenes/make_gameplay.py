@@ -254,7 +254,7 @@ def environment():
 
 
 def build(seed):
-    scene = freeroam.build(seed)
+    scene = freeroam.build(seed, with_missions=False)
     scene["scene"] = "GamePlay"
     objects = scene["objects"]
     showroom = [o["name"] for o in objects if o["name"].startswith("Showroom")]

@@ -48,7 +48,9 @@ void UIManager::AcceptMission() {
                 handler->target = engine::refTo(&content->child(0)->transform());
         }
     PlayBtnSound();
-    show(shootBtn, isFire);
+    // A mission fought on foot with the gun has its own Shoot control; the vehicle's Fire
+    // beside it would only log "no weapon".
+    show(shootBtn, isFire && !isPlayerFire);
     MissionPlayer* walker = MissionPlayer::get();
     if (walker && walker->offerShowing()) walker->offerShowing() = false;
     engine::Animator* animator = anim.get();

@@ -7,8 +7,8 @@ drawn.
     tests/web/page_test.py PAGE_DIR [--shots DIR] [--native BIN] [--small-shots DIR] [--bench-only N]
 
 1. A new player's first visit, by taps alone from the first screen: the splash, the consent
-   dialog's Yes, the showroom's PLAY, then free roam, where a finger on the on-screen stick
-   walks the player. The showroom and free roam are drawn.
+   dialog's Yes, the showroom's PLAY, the close control of the advert PLAY shows, then free
+   roam, where a finger on the on-screen stick walks the player. The showroom and free roam are drawn.
 2. The walk lab loads and draws; two fingers at once hold the on-screen stick and tap the jump
    button: the player walks and jumps. A value is saved.
 3. The page is loaded again, on the city: the saved value is still there (IndexedDB), and the
@@ -168,7 +168,8 @@ def journey(page, base, shots, check, small_shots=None):
     centre = printed_point(stick)
     page.touch("touchStart", [(0, centre)])
     page.pump(0.1)
-    # Full deflection is 110 of the layout's 720 pixels of height from the centre.
+    # Full deflection is 110 of the layout's 720 pixels of height from the centre; the finger
+    # goes a little past it.
     page.touch("touchMove", [(0, (centre[0], centre[1] - 120 * PHONE_CSS[1] / 720))])
     after = page.wait_line(POSITION, 600, after=mark)
     page.touch("touchEnd", [])

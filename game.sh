@@ -2,7 +2,8 @@
 # One entry point for players and developers. Every command first installs what is missing
 # (Debian packages), configures and builds in release mode.
 #   ./game.sh play [GAME OPTIONS]   start the game
-#   ./game.sh test                  run every test (non-zero exit on any failure)
+#   ./game.sh test                  run every test: the desktop suite, then the page in headless
+#                                   Chromium (non-zero exit on any failure)
 #   ./game.sh bench                 build and run the benchmarks, printing their figures
 #   ./game.sh fuzz [SECONDS]        fuzz the scene loader (clang, ASan, UBSan)
 #   ./game.sh web [PORT]            build the browser page (build-web/page) and serve it on 127.0.0.1
@@ -34,7 +35,17 @@ case "$command" in
     ;;
   test)
     cmake --build "$build" -j"$jobs"
-    ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600
+    failed=0
+    ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600 || failed=1
+    # The browser build and its test run after the desktop suite, whatever it found.
+    echo "The page: building it with emscripten (build-web) and testing it in headless Chromium"
+    if page=$(tools/web/build-page.sh "$jobs"); then
+      /usr/bin/python3 tests/web/page_test.py "$page" --native "$build/game/citydrive" || failed=1
+    else
+      echo "FAIL: the page did not build" >&2
+      failed=1
+    fi
+    exit "$failed"
     ;;
   bench)
     cmake --build "$build" -j"$jobs"
@@ -45,7 +56,7 @@ case "$command" in
     ;;
   web-test)
     # The page in headless Chromium, and one replay compared with the desktop program.
-    page=$(tools/web/build-page.sh 4)
+    page=$(tools/web/build-page.sh "$jobs")
     cmake --build "$build" -j"$jobs" --target citydrive
     exec /usr/bin/python3 tests/web/page_test.py "$page" --native "$build/game/citydrive"
     ;;

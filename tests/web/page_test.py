@@ -1,15 +1,20 @@
 #!/usr/bin/python3
 """The game's page in a real browser: headless Chromium (SwiftShader's WebGL 2) at a phone's
-2400x1080 with touch, driven through the DevTools protocol.
+2400x1080 with touch, driven through the DevTools protocol; the first visit as the phone's
+browser sees it (800x360 CSS pixels, three device pixels each), the rest with every device pixel
+drawn.
 
-    tests/web/page_test.py PAGE_DIR [--shots DIR]
+    tests/web/page_test.py PAGE_DIR [--shots DIR] [--native BIN] [--small-shots DIR] [--bench-only N]
 
-1. The walk lab loads and draws; two fingers at once hold the on-screen stick and tap the jump
+1. A new player's first visit, by taps alone from the first screen: the splash, the consent
+   dialog's Yes, the showroom's PLAY, the close control of the advert PLAY shows, then free
+   roam, where a finger on the on-screen stick walks the player. The showroom and free roam are drawn.
+2. The walk lab loads and draws; two fingers at once hold the on-screen stick and tap the jump
    button: the player walks and jumps. A value is saved.
-2. The page is loaded again, on the city: the saved value is still there (IndexedDB), and the
+3. The page is loaded again, on the city: the saved value is still there (IndexedDB), and the
    screenshot of the city is not blank.
-3. With --native BIN: one scripted headless replay in the page and in the desktop program ends
-   in the same state, and the time both take for the city's frames is printed.
+4. With --native BIN: one scripted headless replay in the page and in the desktop program ends
+   in the same state, and the time both take for the same seconds of the city is printed.
 Exit 0 when all holds; prints "N passed, N failed".
 """
 import argparse
@@ -17,6 +22,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -33,6 +39,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
 import serve  # noqa: E402
 
 WIDTH, HEIGHT = 2400, 1080
+# The same phone as the browser sees it: 800x360 CSS pixels at three device pixels each. The
+# page draws at its CSS size, as it does on a phone.
+PHONE_CSS = (800, 360, 3)
 # The walk lab's canvas is laid out for 1280x720 and scales with the height (x1.5 here): the
 # stick's centre is 140,140 from the bottom left, the jump button's 110,110 from the bottom right.
 SCALE = HEIGHT / 720
@@ -111,6 +120,68 @@ class Page:
                   touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in points])
 
 
+def tap(page, point):
+    page.touch("touchStart", [(0, point)])
+    page.pump(0.05)
+    page.touch("touchEnd", [])
+
+
+def printed_point(match):
+    return float(match.group(1)), float(match.group(2))
+
+
+def phone_viewport(page, width, height, scale):
+    page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale, mobile=True,
+              screenOrientation={"type": "landscapePrimary", "angle": 90})
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+
+def journey(page, base, shots, check, small_shots=None):
+    """From the first screen to free roam by taps, as a new player on a phone does. The script
+    only reports where the next control is once its screen is up; the taps are the browser's."""
+    phone_viewport(page, *PHONE_CSS)
+    mark = len(page.console)
+    page.call("Page.navigate", url=base + "index.html?script=journey.script")
+    yes = page.wait_line(r"Consent/Dialog/Yes position = " + FLOAT + " " + FLOAT, 300, after=mark)
+    tap(page, printed_point(yes))
+    page.wait_line(r"MainMenu.score = ", 300, after=page.last_line + 1)
+    menu = "\n".join(page.console[mark:page.last_line + 1])
+    check("Yes on the consent dialog leads to the showroom", "Menu active=1" in menu,
+          "the showroom is " + ("up" if "Menu active=1" in menu else "not up"))
+    coins = re.search(r"MainMenu.score = (\d+)", menu)
+    check("a new player has 1000 coins in the showroom", bool(coins) and coins.group(1) == "1000",
+          "MainMenu.score " + (coins.group(1) if coins else "not printed"))
+    png = shot(page, os.path.join(shots, "menu.png"), small_shots)
+    check("the showroom is drawn", colours_in(png) > 20, f"{colours_in(png)} colours")
+    play = page.wait_line(r"Menu/Play position = " + FLOAT + " " + FLOAT, 300, after=page.last_line + 1)
+    tap(page, printed_point(play))
+    # The advert's close control: 48 pixels square, 16 from the top right corner.
+    page.wait_line(r"ads interstitial", 600, after=page.last_line + 1)
+    tap(page, (PHONE_CSS[0] - 40, 40))
+    fade = page.wait_line(r"HUD/FadePanel active=(\d)", 600, after=page.last_line + 1)
+    check("free roam's fade panel is gone before the stick is touched", fade.group(1) == "0",
+          "HUD/FadePanel active=" + fade.group(1))
+    before = page.wait_line(POSITION, 60, after=page.last_line + 1)
+    stick = page.wait_line(r"HUD/Controls/Stick position = " + FLOAT + " " + FLOAT, 60, after=page.last_line + 1)
+    mark = page.last_line + 1
+    # The stick pushed all the way forwards (up the screen) with one finger, held.
+    centre = printed_point(stick)
+    page.touch("touchStart", [(0, centre)])
+    page.pump(0.1)
+    # Full deflection is 110 of the layout's 720 pixels of height from the centre; the finger
+    # goes a little past it.
+    page.touch("touchMove", [(0, (centre[0], centre[1] - 120 * PHONE_CSS[1] / 720))])
+    after = page.wait_line(POSITION, 600, after=mark)
+    page.touch("touchEnd", [])
+    start = tuple(float(v) for v in before.groups())
+    end = tuple(float(v) for v in after.groups())
+    moved = ((end[0] - start[0]) ** 2 + (end[2] - start[2]) ** 2) ** 0.5
+    check("PLAY opens free roam, where the stick walks the player", moved > 1.0,
+          f"moved {moved:.2f} m from {start} to {end}")
+    png = shot(page, os.path.join(shots, "free-roam.png"), small_shots)
+    check("free roam is drawn", colours_in(png) > 20, f"{colours_in(png)} colours")
+
+
 def png_pixels(data):
     """Decodes the 8-bit RGB(A) PNGs Chromium writes: (width, height, channels, rows)."""
     assert data[:8] == b"\x89PNG\r\n\x1a\n"
@@ -162,6 +233,22 @@ def screenshot(page, path):
     return png
 
 
+def shot(page, path, small_dir=None):
+    """The full-size screenshot for the checks and, when asked, a small copy for the README."""
+    png = screenshot(page, path)
+    if small_dir:
+        os.makedirs(small_dir, exist_ok=True)
+        # 960 pixels wide, whatever the viewport.
+        metrics = page.call("Page.getLayoutMetrics")["cssVisualViewport"]
+        width, height = metrics["clientWidth"], metrics["clientHeight"]
+        ratio = page.evaluate("window.devicePixelRatio")
+        small = page.call("Page.captureScreenshot", format="png",
+                          clip={"x": 0, "y": 0, "width": width, "height": height, "scale": 960 / (width * ratio)})["data"]
+        with open(os.path.join(small_dir, "phone-" + os.path.basename(path)), "wb") as f:
+            f.write(__import__("base64").b64decode(small))
+    return png
+
+
 def start_browser(profile):
     cmd = ["chromium", "--headless=new", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
            "--ignore-gpu-blocklist", "--enable-webgl", "--autoplay-policy=user-gesture-required",
@@ -200,30 +287,61 @@ def replay(page, base, native, check):
     got = end_state(page.console[mark:])
     check("a replay ends in the same state in the page and on the desktop", bool(want) and got == want,
           f"desktop {want}, page {got}")
-    # The simulation's cost: ten seconds of the city's game time, headless, in both.
-    def native_run(seconds):
+    simulation_cost(page, base, native)
+
+
+# Counts how long the page's animation-frame callbacks (the game's frames) run once the first
+# frame is done: the page's busy time, apart from the time it leaves the browser between frames.
+BUSY_COUNTER = """(function () {
+  var raf = window.requestAnimationFrame.bind(window);
+  window.citydriveBusyMs = 0;
+  window.requestAnimationFrame = function (cb) {
+    return raf(function (t) {
+      var counted = window.citydriveFirstFrameMs !== undefined, begin = performance.now();
+      try { cb(t); } finally { if (counted) window.citydriveBusyMs += performance.now() - begin; }
+    });
+  };
+})();"""
+
+
+def simulation_cost(page, base, native, seconds=30):
+    """A figure, not a check: how much longer the page takes than the desktop program for the
+    same seconds of the city's game time, headless, both without their start-up."""
+    def native_run(game_seconds):
         with tempfile.TemporaryDirectory() as data:
             t0 = time.time()
             subprocess.run([native, "--headless", "--seed", "7", "--data-dir", data, "--scene", "City",
-                            "--quit-after", str(seconds)], capture_output=True, timeout=600,
+                            "--quit-after", str(game_seconds)], capture_output=True, timeout=600,
                            env={**os.environ, "ALSOFT_DRIVERS": "null"})
             return time.time() - t0
-    # Without its start-up (the same run stopped before its first frame), as the page counts.
-    native_s = max(native_run(10) - native_run(0), 1e-3)
-    page.call("Page.navigate", url=base + "index.html?args=--headless%20--seed%207%20--scene%20City%20--quit-after%2010")
-    page.wait_for("the city replay's end", lambda: page.evaluate("window.citydriveExitCode") is not None, 900)
+    # The same run stopped before its first frame is the desktop's start-up; the middle of three.
+    native_s = max(sorted(native_run(seconds) - native_run(0) for _ in range(3))[1], 1e-3)
+    script = page.call("Page.addScriptToEvaluateOnNewDocument", source=BUSY_COUNTER)["identifier"]
+    page.call("Page.navigate", url=base + "index.html?args=--headless%20--seed%207%20--scene%20City"
+              f"%20--quit-after%20{seconds}")
+    page.wait_for("the city run's end", lambda: page.evaluate("window.citydriveExitCode") is not None, 900)
+    page.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
     first = page.evaluate("window.citydriveFirstFrameMs")
     end = page.evaluate("window.citydriveEndMs")
+    busy_s = page.evaluate("window.citydriveBusyMs") / 1000.0
     page_s = (end - first) / 1000.0
-    print(f"bench: 10 s of the city's game time, headless: desktop {native_s:.2f} s, "
-          f"page {page_s:.2f} s (both without start-up), ratio {page_s / native_s:.2f}", flush=True)
+    print(f"bench: {seconds} s of the city's game time, headless, without start-up: desktop {native_s:.2f} s, "
+          f"page {page_s:.2f} s (ratio {page_s / native_s:.2f}), of which the page's frames ran "
+          f"{busy_s:.2f} s (ratio {busy_s / native_s:.2f}; the rest is the browser between frames); "
+          f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores", flush=True)
 
 
 def main():
+    # Stopped from outside (a time limit, ^C), the browser and the server still go.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("page_test: stopped"))
     parser = argparse.ArgumentParser()
     parser.add_argument("page")
     parser.add_argument("--shots", default=None, help="where the screenshots go (default: beside the page)")
     parser.add_argument("--native", default=None, help="the desktop program, for the replay comparison")
+    parser.add_argument("--bench-only", type=int, default=0, metavar="N",
+                        help="only print the simulation's cost against --native, N times")
+    parser.add_argument("--small-shots", default=None,
+                        help="also write small copies of the showroom and free roam screenshots here")
     args = parser.parse_args()
     page_dir = os.path.abspath(args.page)
     shots = os.path.abspath(args.shots or os.path.join(page_dir, "..", "page-shots"))
@@ -233,7 +351,7 @@ def main():
     profile = tempfile.mkdtemp(prefix="citydrive-chromium-")
     for name in os.listdir(page_dir):
         os.symlink(os.path.join(page_dir, name), os.path.join(served, name))
-    for name in ("walk-touch.script", "saved-check.script", "replay.script"):
+    for name in ("journey.script", "walk-touch.script", "saved-check.script", "replay.script"):
         shutil.copy(os.path.join(HERE, name), served)
     server = serve.make_server(served)
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -254,16 +372,24 @@ def main():
         page = Page(ws)
         page.call("Runtime.enable")
         page.call("Page.enable")
-        page.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=True,
-                  screenOrientation={"type": "landscapePrimary", "angle": 90})
-        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
 
-        # 1. The walk lab, two fingers.
+        if args.bench_only:
+            if not args.native:
+                raise RuntimeError("--bench-only needs --native BIN")
+            for _ in range(args.bench_only):
+                simulation_cost(page, base, args.native)
+            return 0
+        # 1. A new player's first visit, by taps (the browser's storage is still empty).
+        journey(page, base, shots, check, args.small_shots and os.path.abspath(args.small_shots))
+
+        # 2. The walk lab, two fingers, with every device pixel drawn.
+        phone_viewport(page, WIDTH, HEIGHT, 1)
+        mark = len(page.console)
         page.call("Page.navigate", url=base + "index.html?args=--scene%20WalkLab&script=walk-touch.script")
         page.wait_for("the first frame", lambda: page.evaluate("window.citydriveFirstFrameMs"), 300)
         first = page.evaluate("window.citydriveFirstFrameMs")
         print(f"page load to first frame: {first:.0f} ms", flush=True)
-        before = page.wait_line(POSITION, 300)
+        before = page.wait_line(POSITION, 300, after=mark)
         mark = page.last_line + 1
         start = tuple(float(v) for v in before.groups())
         # Finger 0 on the stick, then pushed up; finger 1 taps the jump button meanwhile.
@@ -285,7 +411,7 @@ def main():
         check("the walk lab is drawn", colours_in(png) > 20, f"{colours_in(png)} colours")
         page.wait_for("the saved progress copied to IndexedDB", lambda: page.evaluate("Module.savedCopies || 0"), 60)
 
-        # 2. Loaded again, on the city: the saved value is back.
+        # 3. Loaded again, on the city: the saved value is back.
         mark = len(page.console)
         page.call("Page.navigate", url=base + "index.html?args=--scene%20City&script=saved-check.script")
         saved = page.wait_line(r"pref WebTestSaved (= \S+|absent)", 300, after=mark)

@@ -289,9 +289,11 @@ std::optional<AdsSdk::Fullscreen> AdsSdk::fullscreen() const {
     return f;
 }
 
-AdRect AdsSdk::closeControlRect(float screenWidth, float /*screenHeight*/) {
-    return {screenWidth - kCloseControlMargin - kCloseControlSize, kCloseControlMargin, kCloseControlSize,
-            kCloseControlSize};
+AdRect AdsSdk::closeControlRect(float screenWidth, float screenHeight) {
+    const float scale = screenHeight > 0.0f ? screenHeight / kReferenceHeight : 1.0f;
+    const float size = kCloseControlSize * scale;
+    const float margin = kCloseControlMargin * scale;
+    return {screenWidth - margin - size, margin, size, size};
 }
 
 bool AdsSdk::pressClose(std::string* why) {

@@ -76,7 +76,9 @@ public:
     static constexpr float kDefaultBannerWidth = 320.0f;
     static constexpr float kMRecWidth = 300.0f;
     static constexpr float kMRecHeight = 250.0f;
-    static constexpr float kCloseControlSize = 48.0f;
+    // In reference units (scaled by the screen's height like the banners): a thumb's 165 px
+    // on a phone's 1080-pixel-high screen.
+    static constexpr float kCloseControlSize = 110.0f;
     static constexpr float kCloseControlMargin = 16.0f;
 
     explicit AdsSdk(World& world);

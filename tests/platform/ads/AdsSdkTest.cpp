@@ -360,6 +360,11 @@ TEST_F(AdsSdkTest, PlacesCoverTheScreen) {
     const AdRect close = AdsSdk::closeControlRect(1280, 720);
     EXPECT_TRUE(close.contains(1280 - AdsSdk::kCloseControlMargin - 1, AdsSdk::kCloseControlMargin + 1));
     EXPECT_LE(close.x + close.width, 1280.0f);
+    // On a phone's 2400 x 1080 screen the close control is thumb-sized, in the top right corner.
+    const AdRect phone = AdsSdk::closeControlRect(2400, 1080);
+    EXPECT_GE(phone.width, 165.0f);
+    EXPECT_GE(phone.height, 165.0f);
+    EXPECT_FLOAT_EQ(phone.x + phone.width + phone.y, 2400.0f);
 }
 
 TEST_F(AdsSdkTest, StatusNamesNoIdentifiersAndTheLogNoKey) {

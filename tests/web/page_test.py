@@ -155,9 +155,9 @@ def journey(page, base, shots, check, small_shots=None):
     check("the showroom is drawn", colours_in(png) > 20, f"{colours_in(png)} colours")
     play = page.wait_line(r"Menu/Play position = " + FLOAT + " " + FLOAT, 300, after=page.last_line + 1)
     tap(page, printed_point(play))
-    # The advert's close control: 110 of the layout's 720 pixels of height square, 16 from the
-    # top right corner.
-    page.wait_line(r"ads interstitial", 600, after=page.last_line + 1)
+    # The advert's close control (110 of the layout's 720 pixels of height square, 16 from the top
+    # right corner), tapped once the advert's state says it is up.
+    page.wait_line(r"ads interstitial \d+: showing, close control shown", 120, after=page.last_line + 1)
     tap(page, (PHONE_CSS[0] - 40, 40))
     fade = page.wait_line(r"HUD/FadePanel active=(\d)", 600, after=page.last_line + 1)
     check("free roam's fade panel is gone before the stick is touched", fade.group(1) == "0",

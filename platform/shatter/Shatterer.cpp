@@ -89,7 +89,12 @@ std::array<int, 3> gridFor(const Vec3& size, int pieces) {
 
 }  // namespace
 
-void Shatterer::awake() { instance = refTo(this); }
+void Shatterer::awake() {
+    instance = refTo(this);
+    // Set now, while the scene loads: set at the first smash, it has the physics re-enter every
+    // body of the city to re-filter their pairs, in the middle of the game.
+    Physics::setLayersCollide(world(), pieceLayer(), pieceLayer(), false);
+}
 
 void Shatterer::onDestroy() {
     if (instance.get() == this) instance.reset();

@@ -45,7 +45,6 @@ void World::wake(Component& c) {
     c.awoken_ = true;
     c.liveIndex_ = live_.size();
     live_.push_back(&c);
-    ++liveVersion_;
     c.awake();
 }
 
@@ -136,12 +135,13 @@ void World::flushStarts() {
 }
 
 void World::deliver(void (Component::*callback)(), unsigned char idleBit, Callees& callees) {
-    if (callees.builtAt != liveVersion_) {
+    if (callees.stale) {
         callees.list.clear();
-        for (Component* c : live_)
-            if (c && !(c->idle_ & idleBit)) callees.list.push_back(c);
-        callees.builtAt = liveVersion_;
+        callees.scanned = 0;
+        callees.stale = false;
     }
+    for (; callees.scanned < live_.size(); ++callees.scanned)
+        if (Component* c = live_[callees.scanned]; c && !(c->idle_ & idleBit)) callees.list.push_back(c);
     // Components woken by a callback wait for the next pass; destroyed ones stay allocated
     // until the end of the frame and test as destroyed.
     bool foundIdle = false;
@@ -152,7 +152,14 @@ void World::deliver(void (Component::*callback)(), unsigned char idleBit, Callee
         (c->*callback)();
         if (c->idle_ & idleBit) foundIdle = true;
     }
-    if (foundIdle) callees.builtAt = UINT64_MAX;
+    if (foundIdle) std::erase_if(callees.list, [idleBit](const Component* c) { return (c->idle_ & idleBit) != 0; });
+}
+
+void World::invalidateCallees() {
+    for (Callees* c : {&fixedUpdates_, &updates_, &lateUpdates_}) {
+        c->list.clear();
+        c->stale = true;
+    }
 }
 
 void World::addFrameHook(FramePhase phase, std::function<void()> hook) {
@@ -349,7 +356,7 @@ void World::destroyTree(GameObject& object) {
         if (c->liveIndex_ != SIZE_MAX && c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
             live_[c->liveIndex_] = nullptr;
             ++deadLive_;
-            ++liveVersion_;
+            destroyedSinceFree_ = true;
         }
         c->liveIndex_ = SIZE_MAX;
     }
@@ -370,12 +377,17 @@ void World::destroyNow(GameObject& object) {
 }
 
 void World::freeDestroyed() {
+    // The destroyed leave the callback lists while they are still allocated.
+    if (destroyedSinceFree_)
+        for (Callees* c : {&fixedUpdates_, &updates_, &lateUpdates_})
+            std::erase_if(c->list, [](const Component* comp) { return comp->destroyed_; });
+    destroyedSinceFree_ = false;
     graveyard_.clear();
     if (deadLive_ > 64 && deadLive_ * 4 > live_.size()) {
         std::erase(live_, nullptr);
         for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
         deadLive_ = 0;
-        ++liveVersion_;
+        invalidateCallees();
     }
 }
 
@@ -415,7 +427,7 @@ void World::unloadAll() {
     graveyard_.clear();
     live_.clear();
     deadLive_ = 0;
-    ++liveVersion_;
+    invalidateCallees();
 }
 
 // ---- finding ---------------------------------------------------------------------------------

@@ -147,12 +147,16 @@ private:
     void collectActivation(GameObject& object, std::vector<Component*>& out);
     void flushStarts();
     // The components a per-frame callback goes to: the awoken ones whose class has it, in wake
-    // order. Rebuilt when the awoken components change or some turn out to have nothing there.
+    // order. Components woken since are appended (a smashed barrier's pieces do not have the
+    // world's thousands of components looked at again); the idle and the destroyed are dropped
+    // from the list itself. Rebuilt whole only when the world's list is compacted or cleared.
     struct Callees {
         std::vector<Component*> list;
-        uint64_t builtAt = UINT64_MAX;  // liveVersion_ when built
+        size_t scanned = 0;  // live_ is looked at up to here
+        bool stale = true;   // to be rebuilt from live_
     };
-    // Calls `callback` on every started, active and enabled component whose class has one.
+    // Whatever the lists hold is gone: each rebuilds on its next delivery.
+    void invalidateCallees();
     void deliver(void (Component::*callback)(), unsigned char idleBit, Callees& callees);
     void runPhysicsSteps();
     void destroyNow(GameObject& object);
@@ -171,7 +175,7 @@ private:
     std::vector<std::shared_ptr<GameObject>> survivors_;
     std::vector<std::shared_ptr<GameObject>> graveyard_;
     std::vector<Component*> live_;       // awoken components in wake order; null = gone
-    uint64_t liveVersion_ = 0;           // counts the changes of live_
+    bool destroyedSinceFree_ = false;    // components were destroyed since freeDestroyed
     Callees fixedUpdates_, updates_, lateUpdates_;
     std::vector<std::weak_ptr<Component>> startQueue_;
     size_t deadLive_ = 0;

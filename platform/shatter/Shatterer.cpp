@@ -89,7 +89,12 @@ std::array<int, 3> gridFor(const Vec3& size, int pieces) {
 
 }  // namespace
 
-void Shatterer::awake() { instance = refTo(this); }
+void Shatterer::awake() {
+    instance = refTo(this);
+    // Set now, while the scene loads: set at the first smash, it has the physics re-enter every
+    // body of the city to re-filter their pairs, in the middle of the game.
+    Physics::setLayersCollide(world(), pieceLayer(), pieceLayer(), false);
+}
 
 void Shatterer::onDestroy() {
     if (instance.get() == this) instance.reset();
@@ -100,72 +105,132 @@ int Shatterer::Shatter(GameObject& object) { return Shatter(Ref<GameObject>(shar
 int Shatterer::Shatter(Ref<GameObject> object) {
     GameObject* o = object.get();
     if (!o) return 0;
-    const int made = breakUp(*o, o->transform().position(), o->transform().rotation(), nullptr);
+    const int made = breakUp(*o, o->transform().position(), o->transform().rotation(), nullptr, false);
     o->setActive(false);
     return made;
 }
 
 int Shatterer::ShatterFrom(GameObject& object, const Vec3& centre) {
     if (object.isDestroyed()) return 0;
-    const int made = breakUp(object, object.transform().position(), object.transform().rotation(), &centre);
+    const int made = breakUp(object, object.transform().position(), object.transform().rotation(), &centre, false);
     object.setActive(false);
     return made;
 }
 
 int Shatterer::ShatterAt(GameObject& model, const Vec3& position, const Quat& rotation) {
     if (model.isDestroyed()) return 0;
-    return breakUp(model, position, rotation, nullptr);
+    return breakUp(model, position, rotation, nullptr, true);
 }
 
-int Shatterer::breakUp(GameObject& model, const Vec3& position, const Quat& rotation, const Vec3* blowCentre) {
-    // Cut in the frame of the model's pose without its scale, so cells are in metres: the
-    // model's own scale is kept, its position and rotation are the given ones.
-    const glm::mat4 modelToFrame =
-        glm::scale(glm::mat4(1.0f), model.transform().lossyScale()) * model.transform().worldToLocal();
-    std::vector<Part> parts;
-    collectParts(model, modelToFrame, parts, true);
-    if (parts.empty()) return 0;
+namespace {
+// What a piece is drawn with: the look of the mesh that fills most of its cell, copied so that
+// a kept cut holds nothing of its template's components.
+struct PieceLook {
+    std::vector<MaterialName> materials;
+    bool overrideColor = false;
+    Color color = Color::white();
+    bool castShadows = true;
+};
+}  // namespace
 
-    Box bounds = Box::none();
-    for (const Part& p : parts) bounds.add(p.box);
-    const int wanted = std::clamp(Pieces, 1, kMostPieces);
-    const auto n = gridFor(bounds.size(), wanted);
-    const Vec3 cell = bounds.size() / Vec3(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]));
-
+struct Shatterer::Cut {
+    struct Piece {
+        Vec3 centre;  // in the frame the pieces are cut in
+        Vec3 size;
+        size_t look;  // index in looks
+    };
+    std::weak_ptr<GameObject> model;  // the template this is the cut of (kept cuts only)
+    int wanted = 0;
+    Vec3 scale{1.0f};
+    Vec3 middle{0.0f};  // of all the meshes
     std::vector<Piece> pieces;
-    pieces.reserve(static_cast<size_t>(n[0] * n[1] * n[2]));
-    for (int x = 0; x < n[0]; ++x)
-        for (int y = 0; y < n[1]; ++y)
-            for (int z = 0; z < n[2]; ++z) {
-                Box c;
-                c.lo = bounds.lo + cell * Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-                c.hi = c.lo + cell;
-                Box filled = Box::none();
-                const MeshRenderer* look = nullptr;
-                float most = 0.0f;
-                for (const Part& p : parts) {
-                    const Box in = Box::overlap(c, p.box);
-                    if (in.empty()) continue;
-                    // Touching only at a face or an edge is not holding mesh.
-                    const Vec3 s = in.size();
-                    const Vec3 ps = p.box.size();
-                    if ((s.x <= 0 && ps.x > 0) || (s.y <= 0 && ps.y > 0) || (s.z <= 0 && ps.z > 0)) continue;
-                    filled.add(in);
-                    if (in.volume() > most) most = in.volume(), look = p.renderer;
-                }
-                if (!look) continue;
-                pieces.push_back({(filled.lo + filled.hi) * 0.5f, glm::max(filled.size(), Vec3(kThinnest)), look});
-            }
+    std::vector<PieceLook> looks;
 
-    if (pieces.size() > static_cast<size_t>(std::max(MaxFragments, 0)))
-        pieces.resize(static_cast<size_t>(std::max(MaxFragments, 0)));
-    if (pieces.empty()) return 0;
-    makeRoom(pieces.size());
+    void make(const GameObject& object, int pieceCount) {
+        wanted = pieceCount;
+        scale = object.transform().lossyScale();
+        pieces.clear();
+        looks.clear();
+        // Cut in the frame of the model's pose without its scale, so cells are in metres: the
+        // model's own scale is kept, its position and rotation are the given ones.
+        const glm::mat4 modelToFrame = glm::scale(glm::mat4(1.0f), scale) * object.transform().worldToLocal();
+        std::vector<Part> parts;
+        collectParts(object, modelToFrame, parts, true);
+        if (parts.empty()) return;
+
+        Box bounds = Box::none();
+        for (const Part& p : parts) bounds.add(p.box);
+        middle = (bounds.lo + bounds.hi) * 0.5f;
+        const auto n = gridFor(bounds.size(), pieceCount);
+        const Vec3 cell =
+            bounds.size() / Vec3(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]));
+
+        std::vector<const MeshRenderer*> lookOf;  // the renderer of each entry of looks
+        pieces.reserve(static_cast<size_t>(n[0] * n[1] * n[2]));
+        for (int x = 0; x < n[0]; ++x)
+            for (int y = 0; y < n[1]; ++y)
+                for (int z = 0; z < n[2]; ++z) {
+                    Box c;
+                    c.lo = bounds.lo + cell * Vec3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+                    c.hi = c.lo + cell;
+                    Box filled = Box::none();
+                    const MeshRenderer* look = nullptr;
+                    float most = 0.0f;
+                    for (const Part& p : parts) {
+                        const Box in = Box::overlap(c, p.box);
+                        if (in.empty()) continue;
+                        // Touching only at a face or an edge is not holding mesh.
+                        const Vec3 s = in.size();
+                        const Vec3 ps = p.box.size();
+                        if ((s.x <= 0 && ps.x > 0) || (s.y <= 0 && ps.y > 0) || (s.z <= 0 && ps.z > 0)) continue;
+                        filled.add(in);
+                        if (in.volume() > most) most = in.volume(), look = p.renderer;
+                    }
+                    if (!look) continue;
+                    size_t index = std::find(lookOf.begin(), lookOf.end(), look) - lookOf.begin();
+                    if (index == lookOf.size()) {
+                        lookOf.push_back(look);
+                        looks.push_back({look->materials, look->overrideColor, look->color, look->castShadows});
+                    }
+                    pieces.push_back({(filled.lo + filled.hi) * 0.5f, glm::max(filled.size(), Vec3(kThinnest)), index});
+                }
+    }
+};
+
+Shatterer::Shatterer() = default;
+Shatterer::~Shatterer() = default;
+
+const Shatterer::Cut& Shatterer::templateCut(GameObject& model, int wanted) {
+    const Vec3 scale = model.transform().lossyScale();
+    std::erase_if(cuts_, [](const std::unique_ptr<Cut>& c) { return c->model.expired(); });
+    for (const auto& c : cuts_)
+        if (c->model.lock().get() == &model && c->wanted == wanted && c->scale == scale) return *c;
+    auto cut = std::make_unique<Cut>();
+    cut->model = sharedOf(model);
+    cut->make(model, wanted);
+    cuts_.push_back(std::move(cut));
+    return *cuts_.back();
+}
+
+int Shatterer::breakUp(GameObject& model, const Vec3& position, const Quat& rotation, const Vec3* blowCentre,
+                       bool keepCut) {
+    const int wanted = std::clamp(Pieces, 1, kMostPieces);
+    const Cut* cut = nullptr;
+    if (keepCut) {
+        cut = &templateCut(model, wanted);
+    } else {
+        if (!scratch_) scratch_ = std::make_unique<Cut>();
+        scratch_->make(model, wanted);
+        cut = scratch_.get();
+    }
+    const size_t count = std::min(cut->pieces.size(), static_cast<size_t>(std::max(MaxFragments, 0)));
+    if (count == 0) return 0;
+    makeRoom(count);
     const int layer = pieceLayer();
     Physics::setLayersCollide(world(), layer, layer, false);
-    const Vec3 centre = blowCentre ? *blowCentre : position + rotation * ((bounds.lo + bounds.hi) * 0.5f);
-    for (const Piece& p : pieces) spawnPiece(p, position, rotation, centre, layer);
-    return static_cast<int>(pieces.size());
+    const Vec3 centre = blowCentre ? *blowCentre : position + rotation * cut->middle;
+    for (size_t i = 0; i < count; ++i) spawnPiece(*cut, i, position, rotation, centre, layer);
+    return static_cast<int>(count);
 }
 
 int Shatterer::pieceLayer() {
@@ -179,9 +244,16 @@ int Shatterer::pieceLayer() {
     return kDefaultLayer;
 }
 
-void Shatterer::spawnPiece(const Piece& piece, const Vec3& position, const Quat& rotation, const Vec3& blowCentre,
-                           int layer) {
+void Shatterer::spawnPiece(const Cut& cut, size_t index, const Vec3& position, const Quat& rotation,
+                           const Vec3& blowCentre, int layer) {
+    const Cut::Piece& piece = cut.pieces[index];
+    const PieceLook& look = cut.looks[piece.look];
     GameObject& o = world().createObject("Fragment");
+    const Vec3 spin{random_.range(-kSpin, kSpin), random_.range(-kSpin, kSpin), random_.range(-kSpin, kSpin)};
+    Blow blow{Ref<GameObject>(sharedOf(o)), piece.size, blowCentre, Force, Radius, spin};
+    const bool bodyNow = bodyBudget();
+    // A piece with its body is put together switched off and shown whole (see attachBody).
+    if (bodyNow) o.setActive(false);
     o.tag = kFragmentTag;
     o.layer = layer;
     o.transform().setPosition(position + rotation * piece.centre);
@@ -190,36 +262,52 @@ void Shatterer::spawnPiece(const Piece& piece, const Vec3& position, const Quat&
     auto* renderer = o.addComponent<MeshRenderer>();
     renderer->mesh.shape = PrimitiveShape::Box;
     renderer->mesh.size = piece.size;
-    renderer->materials = piece.look->materials;
-    renderer->overrideColor = piece.look->overrideColor;
-    renderer->color = piece.look->color;
-    renderer->castShadows = piece.look->castShadows;
+    renderer->materials = look.materials;
+    renderer->overrideColor = look.overrideColor;
+    renderer->color = look.color;
+    renderer->castShadows = look.castShadows;
 
-    const Vec3 spin{random_.range(-kSpin, kSpin), random_.range(-kSpin, kSpin), random_.range(-kSpin, kSpin)};
-    Blow blow{Ref<GameObject>(sharedOf(o)), piece.size, blowCentre, Force, Radius, spin};
-    if (bodyBudget()) giveBody(blow);
-    else waiting_.push_back(std::move(blow));
-
+    if (bodyNow) attachBody(o, blow);
     o.addComponent<ShatterFragment>()->begin(piece.size, Lifetime, std::min(FadeTime, Lifetime));
+    if (bodyNow) {
+        o.setActive(true);
+        launch(o, blow);
+    } else {
+        waiting_.push_back(std::move(blow));
+    }
     world().destroy(o, std::max(Lifetime, 0.0f));
     live_.push_back(Ref<GameObject>(sharedOf(o)));
     ++made_;
 }
 
-void Shatterer::giveBody(const Blow& blow) {
-    GameObject* o = blow.piece.get();
-    if (!o) return;  // gone already (made room for newer pieces)
-    // The body first: a collider added before it would join the physics as static scenery for
-    // a moment, and a hundred new static colliders have the physics rebuild its look-up trees
-    // of the whole city (a 15 ms step).
-    auto* body = o->addComponent<Rigidbody>();
-    o->addComponent<BoxCollider>()->size = blow.size;
+void Shatterer::attachBody(GameObject& o, const Blow& blow) {
+    // On a switched-off piece, so that nothing joins the physics until it is shown: then the
+    // body comes first (a collider on its own would join as static scenery, and a hundred new
+    // static colliders have the physics rebuild its look-up trees of the whole city: a 15 ms
+    // step) and the collider joins it at its size. Added to a shown piece one after the other,
+    // the body would enter the physics world three times over (empty, with a 1 m box, then
+    // with the piece's box), each time scanning the world's object lists.
+    auto* body = o.addComponent<Rigidbody>();
     body->mass = std::max(FragmentMass, 0.01f);
     body->drag = 0.1f;
     body->angularDrag = 0.2f;
+    o.addComponent<BoxCollider>()->size = blow.size;
+}
+
+void Shatterer::launch(GameObject& o, const Blow& blow) {
+    auto* body = o.getComponent<Rigidbody>();
+    if (!body) return;
     if (blow.force != 0.0f) body->addExplosionForce(blow.force, blow.centre, blow.radius, kUpwards);
-    else body->applySettings();
     body->setAngularVelocity(blow.spin);
+}
+
+void Shatterer::giveBody(const Blow& blow) {
+    GameObject* o = blow.piece.get();
+    if (!o) return;  // gone already (made room for newer pieces)
+    o->setActive(false);
+    attachBody(*o, blow);
+    o->setActive(true);
+    launch(*o, blow);
 }
 
 bool Shatterer::bodyBudget() {

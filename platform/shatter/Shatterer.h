@@ -13,7 +13,10 @@
 // the centre, falling to nothing at `Radius` (0 lets the pieces simply drop), plus a little
 // spin. Pieces live `Lifetime` seconds of game time and shrink away over the last `FadeTime`.
 // ShatterAt(model, position, rotation) breaks a model (a hidden template) at that pose without
-// copying or hiding it: the wrecks, barriers and bushes that the game spawns only to smash.
+// copying or hiding it: the wrecks, barriers and bushes that the game spawns only to smash. A
+// template's cut is worked out the first time it breaks and kept while the template lives (for
+// that many `Pieces`): a row of ten barriers cuts the barrier once, not ten times. A template
+// is not edited while the game runs; one that is breaks as it was when first broken.
 //
 // The number of live pieces is bounded by `MaxFragments`: when a request would go over it, the
 // oldest pieces go first, so a row of smashed barriers costs a bounded frame and a bounded
@@ -33,6 +36,8 @@
 #pragma once
 
 #include <deque>
+#include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -75,16 +80,15 @@ public:
     // Pieces drawn but still waiting for their body.
     int waitingBodies() const { return static_cast<int>(waiting_.size()); }
 
+    Shatterer();
+    ~Shatterer() override;
     void awake() override;
     void update() override;
     void onDestroy() override;
 
 private:
-    struct Piece {
-        Vec3 centre;  // in the frame the pieces are cut in
-        Vec3 size;
-        const class MeshRenderer* look;
-    };
+    // An object's pieces in the frame of its pose (without its scale), with their looks.
+    struct Cut;
     // A piece's body and blow, made now or in a later frame.
     struct Blow {
         Ref<GameObject> piece;
@@ -93,9 +97,15 @@ private:
         float force, radius;
         Vec3 spin;
     };
-    int breakUp(GameObject& model, const Vec3& position, const Quat& rotation, const Vec3* blowCentre);
-    void spawnPiece(const Piece& piece, const Vec3& position, const Quat& rotation, const Vec3& blowCentre, int layer);
+    int breakUp(GameObject& model, const Vec3& position, const Quat& rotation, const Vec3* blowCentre, bool keepCut);
+    // The kept cut of a template, cut now if it has none yet.
+    const Cut& templateCut(GameObject& model, int wanted);
+    void spawnPiece(const Cut& cut, size_t index, const Vec3& position, const Quat& rotation, const Vec3& blowCentre,
+                    int layer);
     void makeRoom(size_t more);
+    // Adds the body and collider to a switched-off piece; launch() pushes it once shown.
+    void attachBody(GameObject& piece, const Blow& blow);
+    void launch(GameObject& piece, const Blow& blow);
     void giveBody(const Blow& blow);
     // Whether this frame's budget of bodies has room for one more (and takes it).
     bool bodyBudget();
@@ -103,6 +113,8 @@ private:
     int pieceLayer();
     void prune();
 
+    std::vector<std::unique_ptr<Cut>> cuts_;  // of the templates broken so far
+    std::unique_ptr<Cut> scratch_;            // the cut of a shown object, made afresh each time
     std::deque<Ref<GameObject>> live_;  // oldest first
     std::deque<Blow> waiting_;          // pieces without their body yet, oldest first
     long long budgetFrame_ = -1;        // the frame the body count is for

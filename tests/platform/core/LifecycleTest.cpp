@@ -208,6 +208,14 @@ TEST_F(Lifecycle, PerFrameCallbacksKeepWakeOrderAsComponentsComeAndGo) {
     EXPECT_EQ(frame(), "u:a u:d l:a l:d");
     c->setEnabled(true);
     EXPECT_EQ(frame(), "u:a u:c u:d l:a l:c l:d");
+    // Between frames: one goes, one comes; then one timed to go at the end of a frame (after
+    // the late updates, freed with that frame) is called no more.
+    world->destroy(a->gameObject());
+    ticker("e");
+    EXPECT_EQ(frame(), "u:c u:d u:e l:c l:d l:e");
+    world->destroy(c->gameObject(), 0.001f);
+    EXPECT_EQ(frame(), "u:c u:d u:e l:c l:d l:e");
+    EXPECT_EQ(frame(), "u:d u:e l:d l:e");
 }
 
 }  // namespace

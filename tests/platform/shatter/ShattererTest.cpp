@@ -308,6 +308,45 @@ TEST_F(ShattererTest, ShatterAtBreaksAModelWhereAskedAndLeavesTheModelAlone) {
     EXPECT_LT(hiX - loX, 0.01f);
 }
 
+TEST_F(ShattererTest, ATemplateBrokenAgainBreaksTheSameWherePlacedAndWithTheCountAsked) {
+    loadWith("", barrierJson("Wreck", 0.0f, 0.0f, false));
+    GameObject& model = object("Wreck");
+    Shatterer& s = shatterer();
+    // The pieces' sizes and their drawn materials, each relative to where the model was put.
+    auto broken = [&](const Vec3& at) {
+        std::vector<std::string> out;
+        for (GameObject* p : fragments()) {
+            const Vec3 d = p->transform().position() - at;
+            const Vec3 size = p->getComponent<MeshRenderer>()->mesh.size;
+            char line[160];
+            std::snprintf(line, sizeof line, "%.3f %.3f %.3f | %.3f %.3f %.3f %s", d.x, d.y, d.z, size.x, size.y,
+                          size.z, p->getComponent<MeshRenderer>()->materials.front().name.c_str());
+            out.push_back(line);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    struct Case {
+        int pieces;
+        Vec3 at;
+        int made;
+    };
+    // The same template again and again, at other places, then cut finer and back.
+    const Case cases[] = {{8, {0, 0, 0}, 6}, {8, {30, 0, 0}, 6}, {8, {-20, 1, 12}, 6}, {16, {0, 0, 40}, 8}, {8, {5, 0, 5}, 6}};
+    std::map<int, std::vector<std::string>> firstOf;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pieces << " pieces at x " << c.at.x);
+        s.Pieces = c.pieces;
+        EXPECT_EQ(s.ShatterAt(model, c.at, identityRotation()), c.made);
+        const auto pieces = broken(c.at);
+        EXPECT_EQ(static_cast<int>(pieces.size()), c.made);
+        if (!firstOf.count(c.pieces)) firstOf[c.pieces] = pieces;
+        EXPECT_EQ(pieces, firstOf[c.pieces]);
+        frames(200);  // gone before the next
+        ASSERT_TRUE(fragments().empty());
+    }
+}
+
 TEST_F(ShattererTest, NothingToBreakIsNoError) {
     loadWith("", R"({"name": "Empty", "components": [{"type": "BoxCollider"}]},
                     {"name": "Off", "children": [{"name": "Hidden", "active": false, "components": [

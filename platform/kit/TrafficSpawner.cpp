@@ -144,6 +144,13 @@ bool TrafficSpawner::spawnAt(Slot& slot, PathNode& node) {
     t.setRotation(lookRotation(heading));
     slot.driver->placeOnRoad(node.transform(), *faced, way, statue);
     vehicle->setActive(true);
+    // A vehicle of the pool taken back while it moved would come back with that motion: a bike
+    // taken back in the middle of a turn reappeared on another street still spinning and ran
+    // onto the kerb. Put down, it stands.
+    if (auto* body = vehicle->getComponent<Rigidbody>()) {
+        body->setVelocity(Vec3(0.0f));
+        body->setAngularVelocity(Vec3(0.0f));
+    }
     slot.anchor = t.position();
     slot.stillTime = 0.0f;
     ++spawned_;

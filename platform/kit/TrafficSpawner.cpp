@@ -100,6 +100,7 @@ void TrafficSpawner::fillPool() {
         Slot slot;
         slot.vehicle = Ref<GameObject>(sharedOf(*copy));
         slot.driver = copy->getComponent<TrafficDriver>();
+        slot.link = dynamic_cast<const VehicleDriverLink*>(slot.driver);
         if (!slot.driver) {
             log::warn("TrafficSpawner " + gameObject().path() + ": template " + original->path() +
                       " has no traffic driver");
@@ -190,12 +191,15 @@ bool TrafficSpawner::trySpawn(const Vec3& eyePosition) {
     return false;
 }
 
-bool TrafficSpawner::heldByPlayer(const Slot& slot) const {
+bool TrafficSpawner::heldByPlayer(Slot& slot) const {
     GameObject* v = slot.live();
     if (!v) return false;
-    if (const VehicleRig* rig = v->getComponent<VehicleRig>(); rig && rig->playerAboard()) return true;
-    const auto* link = dynamic_cast<const VehicleDriverLink*>(slot.driver);
-    return link && link->driverStatus() == VehicleStatus::Player;
+    if (slot.rigLookedAt != v->components().size() || (slot.rig && slot.rig->isDestroyed())) {
+        slot.rig = v->getComponent<VehicleRig>();
+        slot.rigLookedAt = v->components().size();
+    }
+    if (slot.rig && slot.rig->playerAboard()) return true;
+    return slot.link && slot.link->driverStatus() == VehicleStatus::Player;
 }
 
 void TrafficSpawner::recycleFar(const Vec3& eyePosition) {

@@ -371,7 +371,34 @@ void AIVehicle::aimAtNextNode(Transform* next) {
     const Transform& self = transform();
     const Vec3 local = glm::inverse(self.rotation()) * (nodePosition(*next) - self.position());
     const float angle = std::atan2(local.x + widthDistance, local.z) * kRadToDeg;
-    targetAngle = std::clamp(swerveOnRoad(next, angle), -65.0f, 65.0f);
+    targetAngle = std::clamp(turnOffCorner(next, swerveOnRoad(next, angle)), -65.0f, 65.0f);
+}
+
+float AIVehicle::turnOffCorner(Transform* next, float target) {
+    Transform* junction = currentNode.get();
+    Transform* from = lastNode.get();
+    if (!junction || junction != cachedNode_ || !cachedJunction_ || !from || !next || from == junction) return target;
+    if (from != arrivalNode_ || arrivalPathOwner_.expired()) {
+        arrivalNode_ = from;
+        arrivalPath_ = from->getComponent<PathNode>();
+        arrivalPathOwner_ = arrivalPath_ ? arrivalPath_->weak_from_this() : std::weak_ptr<Component>();
+    }
+    PathNode* arriving = arrivalPathOwner_.expired() ? nullptr : arrivalPath_;
+    PathNode* crossing = exitRoad(*next);
+    if (!arriving || !crossing || arriving->roadHalfWidth <= 0.0f || crossing->roadHalfWidth <= 0.0f) return target;
+    const Vec3 start = nodePosition(*from);
+    const Vec3 centre = nodePosition(*junction);
+    glm::vec2 along(centre.x - start.x, centre.z - start.z);
+    const float length = glm::length(along);
+    if (length < 1e-3f) return target;
+    along /= length;
+    const Vec3 at = transform().position();
+    const glm::vec2 rel(at.x - start.x, at.z - start.z);
+    const float offset = rel.x * along.y - rel.y * along.x;  // right of the line (x east, z north)
+    const float toCorner = glm::dot(glm::vec2(centre.x - at.x, centre.z - at.z), along) - crossing->roadHalfWidth;
+    const Vec3 f = transform().forward();
+    const float heading = std::atan2(f.x * along.y - f.z * along.x, f.x * along.x + f.z * along.y) * kRadToDeg;
+    return traffic::keepTurnOffCorner(target, offset, heading, arriving->roadHalfWidth - kKerbClearance, toCorner);
 }
 
 float AIVehicle::swerveOnRoad(Transform* next, float routeAngle) {

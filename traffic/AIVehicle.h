@@ -27,6 +27,9 @@
 // round a queue moving off, or round a slower car, would otherwise climb the sidewalk into the
 // poles there. Through a junction the exit's road is the one measured against. The swerve term
 // itself (raycastSteer) runs as ever; only what it adds to the target angle is held back.
+// Arriving at a junction, the car aims no wider than the edge of its arriving road (2.5 m inside
+// the kerb) until its centre is in the crossing: a right turn aimed at the exit straight from the
+// stop line cut the corner over the kerb.
 //
 // The rays ignore the vehicle's own body, and the vehicle a ray hit is the nearest driver up
 // the hit object's hierarchy (vehicles may be grouped under a parent object in a scene).
@@ -227,6 +230,9 @@ private:
     float swerveOnRoad(engine::Transform* next, float routeAngle);
     // The road data of a junction's exit, looked up once per exit.
     engine::PathNode* exitRoad(engine::Transform& exit);
+    // In a junction, the aim held inside the arriving road's kerbs until the car is in the
+    // crossing (the arriving road: from lastNode to the junction).
+    float turnOffCorner(engine::Transform* next, float target);
     // Stands braked for a reason of broken road data, said once per vehicle and reason.
     void hold(const std::string& reason);
     // The PathNode / Junction of a node, looked up once per node change.
@@ -247,6 +253,9 @@ private:
     engine::Transform* exitNode_ = nullptr;
     engine::PathNode* exitPath_ = nullptr;
     std::weak_ptr<engine::Component> exitPathOwner_;
+    engine::Transform* arrivalNode_ = nullptr;  // the road a junction was entered from
+    engine::PathNode* arrivalPath_ = nullptr;
+    std::weak_ptr<engine::Component> arrivalPathOwner_;
     std::string holdReason_;
     std::vector<std::string> said_;  // reasons already logged by this vehicle
     engine::Vec3 pointPosition_{0.0f};  // the ray point this frame

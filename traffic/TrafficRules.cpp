@@ -62,6 +62,16 @@ float keepSwerveOnRoad(float routeAngle, float swerve, float offset, float headi
     return target;
 }
 
+float keepTurnOffCorner(float target, float offset, float heading, float reach, float toCorner) {
+    if (toCorner <= 0.0f || reach <= 0.0f) return target;
+    constexpr float kDeg = 57.29578f;
+    // A metre at least: right at the kerb line the hold is all but gone.
+    const float ahead = std::max(toCorner, 1.0f);
+    const float widestRight = std::atan2(reach - offset, ahead) * kDeg - heading;
+    const float widestLeft = std::atan2(-reach - offset, ahead) * kDeg - heading;
+    return std::clamp(target, widestLeft, widestRight);
+}
+
 std::optional<int> exitPosition(std::string_view name) {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!name.empty() && blank(name.front())) name.remove_prefix(1);

@@ -49,6 +49,14 @@ bool refreshLaneOffset(LaneOffset& lane, bool oneWay, float nodeWidth, engine::R
 inline constexpr float kSwerveLookAhead = 10.0f;
 float keepSwerveOnRoad(float routeAngle, float swerve, float offset, float heading, float reach);
 
+// How far a vehicle arriving at a junction may aim, in degrees of its own frame: until its centre
+// reaches the crossing road's kerb line (`toCorner` metres on), no further either side than
+// `reach` metres from the arriving road's line, where its centre clears the corners of the
+// crossing. It aims at most at the point where that edge meets the kerb line, so the hold eases
+// as the corner comes near and is gone from the corner on. A right turn aimed straight at the
+// exit from the stop line would take the car's centre over the corner's kerb.
+float keepTurnOffCorner(float target, float offset, float heading, float reach, float toCorner);
+
 // Position of an exit node along its path, from the node's name ("1" = first node). Decimal
 // digits with an optional sign and surrounding blanks; anything else is no number.
 std::optional<int> exitPosition(std::string_view name);

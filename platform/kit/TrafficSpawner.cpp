@@ -100,6 +100,7 @@ void TrafficSpawner::fillPool() {
         Slot slot;
         slot.vehicle = Ref<GameObject>(sharedOf(*copy));
         slot.driver = copy->getComponent<TrafficDriver>();
+        slot.link = dynamic_cast<const VehicleDriverLink*>(slot.driver);
         if (!slot.driver) {
             log::warn("TrafficSpawner " + gameObject().path() + ": template " + original->path() +
                       " has no traffic driver");
@@ -144,6 +145,13 @@ bool TrafficSpawner::spawnAt(Slot& slot, PathNode& node) {
     t.setRotation(lookRotation(heading));
     slot.driver->placeOnRoad(node.transform(), *faced, way, statue);
     vehicle->setActive(true);
+    // A vehicle of the pool taken back while it moved would come back with that motion: a bike
+    // taken back in the middle of a turn reappeared on another street still spinning and ran
+    // onto the kerb. Put down, it stands.
+    if (auto* body = vehicle->getComponent<Rigidbody>()) {
+        body->setVelocity(Vec3(0.0f));
+        body->setAngularVelocity(Vec3(0.0f));
+    }
     slot.anchor = t.position();
     slot.stillTime = 0.0f;
     ++spawned_;
@@ -183,12 +191,15 @@ bool TrafficSpawner::trySpawn(const Vec3& eyePosition) {
     return false;
 }
 
-bool TrafficSpawner::heldByPlayer(const Slot& slot) const {
+bool TrafficSpawner::heldByPlayer(Slot& slot) const {
     GameObject* v = slot.live();
     if (!v) return false;
-    if (const VehicleRig* rig = v->getComponent<VehicleRig>(); rig && rig->playerAboard()) return true;
-    const auto* link = dynamic_cast<const VehicleDriverLink*>(slot.driver);
-    return link && link->driverStatus() == VehicleStatus::Player;
+    if (slot.rigLookedAt != v->components().size() || (slot.rig && slot.rig->isDestroyed())) {
+        slot.rig = v->getComponent<VehicleRig>();
+        slot.rigLookedAt = v->components().size();
+    }
+    if (slot.rig && slot.rig->playerAboard()) return true;
+    return slot.link && slot.link->driverStatus() == VehicleStatus::Player;
 }
 
 void TrafficSpawner::recycleFar(const Vec3& eyePosition) {

@@ -19,6 +19,7 @@
 // Right/"PreviousPoint"; on any other node towards nextNode as Right/"PreviousPoint".
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 namespace engine {
 
 class PathNode;
+class VehicleRig;
 
 // What the spawner needs of a vehicle's driver; the game's driver component provides it.
 class TrafficDriver {
@@ -92,6 +94,12 @@ private:
         float stillTime = 0.0f;
         float overturnedTime = 0.0f;
         bool released = false;  // the player's (boarded, driven or left): not ours for now
+        // The driver as the drive component sees it (who drives), found once with the driver.
+        const VehicleDriverLink* link = nullptr;
+        // The vehicle's rig (boarding), looked up again only when the vehicle's components change:
+        // every vehicle is asked whether the player holds it every frame.
+        const VehicleRig* rig = nullptr;
+        size_t rigLookedAt = SIZE_MAX;  // the vehicle's component count at the last look-up
         // The vehicle while it exists and is not destroyed.
         GameObject* live() const { return vehicle.get(); }
     };
@@ -103,7 +111,7 @@ private:
     void recycleFar(const Vec3& eyePosition);
     // Puts an overturned vehicle back on its wheels where it lies, facing the way it faced.
     void putUpright(GameObject& vehicle);
-    bool heldByPlayer(const Slot& slot) const;
+    bool heldByPlayer(Slot& slot) const;
 
     std::vector<Slot> pool_;
     std::vector<std::weak_ptr<Component>> nodes_;

@@ -1,6 +1,7 @@
 // Computer drivers at the wheel of real cars (physics, the kit's drive component, the driver's
-// rays) queueing at a red light on a road whose kerbs are known: when the light turns and the
-// queue moves off slowly, the car behind must not swerve round it onto the sidewalk.
+// rays) on roads whose kerbs are known: queueing at a red light, when the light turns and the
+// queue moves off slowly, the car behind must not swerve round it onto the sidewalk; turning
+// right at a crossing, a car must not cut the corner over the kerb.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/kit/CarController.h"
+#include "platform/kit/Junction.h"
 #include "platform/kit/KitDriveTypes.h"
 #include "platform/kit/KitTrafficTypes.h"
 #include "platform/kit/PathNode.h"
@@ -49,10 +51,11 @@ protected:
         for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) world->frame(kFrame);
     }
 
-    // A two-way road north along x = 0, its kerbs `kerb` either side (0: not known).
-    PathNode& node(const std::string& name, float z, float kerb) {
+    // A two-way road north along x = 0 (or east along z = 0 from `x`), its kerbs `kerb` either
+    // side (0: not known).
+    PathNode& node(const std::string& name, float z, float kerb, float x = 0.0f) {
         GameObject& o = world->createObject(name);
-        o.transform().setPosition(Vec3(0, 0, z));
+        o.transform().setPosition(Vec3(x, 0, z));
         auto* p = o.addComponent<PathNode>();
         p->mode = "TwoWay";
         p->widthDistance = 3.5f;
@@ -134,6 +137,55 @@ TEST_F(AIVehicleQueueTest, TheCarBehindASlowQueueMovingOffStaysOnTheRoad) {
         drive(20.0f);
         EXPECT_LT(widest + kHalfCar, kRoadHalf);
         EXPECT_GT(follower.transform().position().z, 60.0f) << "and it got on";
+    }
+}
+
+TEST_F(AIVehicleQueueTest, ACarTurningRightAtACrossingKeepsOffTheCornersKerb) {
+    // The city's crossing: a road from the south meets one going east at a junction at the
+    // origin; the kerbs meet at the corner (6.5, -6.5). The car crosses the stop line (20 m
+    // out) at a street speed and turns right.
+    for (unsigned long long seed : {1ull, 2ull, 3ull}) {
+        SCOPED_TRACE(seed);
+        TearDown();
+        SetUp();
+        Random::global().seed(seed);
+        PathNode& back = node("2", -60.0f, kRoadHalf);
+        PathNode& stopLine = node("3", -20.0f, kRoadHalf);
+        GameObject& centre = world->createObject("Junction");
+        PathNode& exit = node("1", 0.0f, kRoadHalf, 20.0f);
+        PathNode& beyond = node("2", 0.0f, kRoadHalf, 60.0f);
+        link(back, stopLine);
+        stopLine.nextNode = refTo(&centre.transform());
+        exit.previousNode = refTo(&centre.transform());
+        link(exit, beyond);
+        stopLine.nodeState = "NextPoint";
+        exit.nodeState = "PreviousPoint";
+        auto* junction = centre.addComponent<Junction>();
+        junction->ways = 2;
+        junction->way1 = refTo(&stopLine.transform());  // where it came from: never taken
+        junction->way2 = refTo(&exit.transform());
+        junction->way1Mode = junction->way2Mode = 1;
+        // It waits at a red light first, so it turns from a standing start, as tight as it can.
+        stopLine.trafficMode = TrafficMode::Stop;
+        AIVehicle& turning = car("Turning", -60.0f, 30.0f, back, stopLine);
+        seconds(10.0f);
+        EXPECT_TRUE(turning.trafficStop);
+        stopLine.trafficMode = TrafficMode::Go;
+
+        // The car's side keeps off the kerb: its centre half a car's width from the corner at
+        // least, and never beyond the kerb lines there.
+        const glm::vec2 corner(kRoadHalf, -kRoadHalf);
+        float nearest = 1e9f;
+        for (int i = 0; i < static_cast<int>(20.0f / kFrame); ++i) {
+            world->frame(kFrame);
+            const Vec3 p = turning.transform().position();
+            const glm::vec2 at(p.x, p.z);
+            const bool inBlock = at.x > corner.x && at.y < corner.y;
+            nearest = std::min(nearest, inBlock ? 0.0f : glm::distance(at, corner));
+        }
+        EXPECT_GT(nearest, kHalfCar) << "the car's side stays off the corner";
+        EXPECT_GT(turning.transform().position().x, 40.0f) << "and the car went on east";
+        EXPECT_EQ(turning.currentNode.get(), &beyond.transform());
     }
 }
 

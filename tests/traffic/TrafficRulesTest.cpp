@@ -120,6 +120,32 @@ TEST(SwerveOnRoad, ASwerveAimsNoFurtherThanTheRoadsEdgeAndNeverCutsTheRoute) {
     }
 }
 
+TEST(TurnOffCorner, ATurnWaitsForTheCrossingBeforeItLeavesTheArrivingLane) {
+    auto deg = [](float x, float z) { return std::atan2(x, z) * 57.29578f; };
+    struct Case {
+        const char* what;
+        float reach, target, offset, heading, toCorner;
+        float expected;
+    };
+    const Case cases[] = {
+        {"straight on in the lane: nothing to hold", 4.0f, 2.0f, 3.4f, 0.0f, 5.0f, 2.0f},
+        {"a hard right from the stop line aims at the lane's edge by the corner", 4.0f, 65.0f, 3.4f, 0.0f, 5.0f,
+         deg(0.6f, 5.0f)},
+        {"... less what the car has turned already", 4.0f, 65.0f, 3.4f, 10.0f, 5.0f, deg(0.6f, 5.0f) - 10.0f},
+        {"nearer the corner it may turn more", 4.0f, 65.0f, 3.4f, 0.0f, 2.0f, deg(0.6f, 2.0f)},
+        {"a metre from it, all but free", 4.0f, 65.0f, 3.4f, 0.0f, 0.5f, deg(0.6f, 1.0f)},
+        {"in the crossing the turn is whole", 4.0f, 65.0f, 3.4f, 0.0f, 0.0f, 65.0f},
+        {"beyond the edge it eases back first", 4.0f, 65.0f, 4.6f, 0.0f, 4.0f, deg(-0.6f, 4.0f)},
+        {"a left turn is held at the far edge", 4.0f, -65.0f, 3.4f, 0.0f, 5.0f, deg(-7.4f, 5.0f)},
+        {"a gentle left is whole", 4.0f, -20.0f, 3.4f, 0.0f, 5.0f, -20.0f},
+        {"no kerbs known: nothing held", 0.0f, 65.0f, 3.4f, 0.0f, 5.0f, 65.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(traffic::keepTurnOffCorner(c.target, c.offset, c.heading, c.reach, c.toCorner), c.expected, 1e-3f);
+    }
+}
+
 TEST(ExitNames, ArePositionNumbers) {
     const std::pair<const char*, std::optional<int>> cases[] = {
         {"1", 1}, {"2", 2}, {"17", 17}, {" 3 ", 3}, {"+4", 4}, {"-1", -1}, {"0", 0},

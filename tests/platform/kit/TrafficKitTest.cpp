@@ -175,7 +175,7 @@ class SpawnerTest : public KitTest {
 protected:
     // A straight road along +x, node every 20 units from x = -200 to 200; the viewpoint at the
     // origin looks along +z.
-    void build(const std::string& mode, int pool) {
+    void build(const std::string& mode, int pool, bool withBody = false) {
         GameObject* previous = nullptr;
         for (int i = 0; i <= 20; ++i) {
             GameObject& n = node(std::to_string(i + 1), Vec3(-200.0f + 20.0f * i, 0, 0), mode);
@@ -188,6 +188,10 @@ protected:
         eye = &world->createObject("Eye");
         GameObject& car = world->createObject("Car");
         car.addComponent<RecordingDriver>();
+        if (withBody) {
+            car.addComponent<BoxCollider>()->size = Vec3(2.0f, 1.2f, 4.0f);
+            car.addComponent<Rigidbody>()->mass = 1000.0f;
+        }
         car.setActive(false);
         GameObject& spawnerObject = world->createObject("Traffic");
         spawnerObject.setActive(false);
@@ -415,6 +419,26 @@ TEST_F(SpawnerTest, AnOverturnedVehicleIsPutBackOnItsWheelsFacingItsWay) {
     EXPECT_NEAR(v->transform().position().z, lying.z, 1e-3f);
     EXPECT_TRUE(v->activeSelf());
     EXPECT_EQ(spawner->recycleCount(), 0);
+}
+
+TEST_F(SpawnerTest, AVehicleTakenBackWhileMovingIsPutDownAtRest) {
+    build("OneWay", 1, true);
+    eye->transform().setEulerAngles(Vec3(0, 90, 0));
+    frames(3);
+    ASSERT_EQ(spawner->activeCount(), 1);
+    GameObject* v = vehicles()[0];
+    auto* body = v->getComponent<Rigidbody>();
+    // Taken back in the middle of a fast turn...
+    body->setVelocity(Vec3(11.0f, 0.0f, 2.0f));
+    body->setAngularVelocity(Vec3(0.0f, 1.7f, 0.0f));
+    ASSERT_TRUE(spawner->takeBack(*v));
+    // ... and put down again on the next frame: it stands, neither moving nor turning.
+    frames(1);
+    ASSERT_TRUE(v->activeSelf());
+    EXPECT_EQ(v->getComponent<RecordingDriver>()->placed, 2);
+    const Vec3 velocity = body->velocity();
+    EXPECT_LT(glm::length(Vec3(velocity.x, 0.0f, velocity.z)), 1e-3f);
+    EXPECT_LT(glm::length(body->angularVelocity()), 1e-3f);
 }
 
 TEST_F(SpawnerTest, APoolBeyondTheLimitIsCutToItWithAnError) {

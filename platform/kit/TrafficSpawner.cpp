@@ -194,11 +194,11 @@ bool TrafficSpawner::trySpawn(const Vec3& eyePosition) {
 bool TrafficSpawner::heldByPlayer(Slot& slot) const {
     GameObject* v = slot.live();
     if (!v) return false;
-    if (slot.rigLookedAt != v->components().size() || (slot.rig && slot.rig->isDestroyed())) {
-        slot.rig = v->getComponent<VehicleRig>();
+    if (slot.rigLookedAt != v->components().size() || (slot.rig.unchecked() && !slot.rig)) {
+        slot.rig = refTo(v->getComponent<VehicleRig>());
         slot.rigLookedAt = v->components().size();
     }
-    if (slot.rig && slot.rig->playerAboard()) return true;
+    if (const VehicleRig* rig = slot.rig.get(); rig && rig->playerAboard()) return true;
     return slot.link && slot.link->driverStatus() == VehicleStatus::Player;
 }
 

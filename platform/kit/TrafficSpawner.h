@@ -98,7 +98,7 @@ private:
         const VehicleDriverLink* link = nullptr;
         // The vehicle's rig (boarding), looked up again only when the vehicle's components change:
         // every vehicle is asked whether the player holds it every frame.
-        const VehicleRig* rig = nullptr;
+        Ref<VehicleRig> rig;  // a checked reference: a rig taken off the vehicle reads as none
         size_t rigLookedAt = SIZE_MAX;  // the vehicle's component count at the last look-up
         // The vehicle while it exists and is not destroyed.
         GameObject* live() const { return vehicle.get(); }

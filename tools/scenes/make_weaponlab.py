@@ -71,23 +71,28 @@ def target(name, at):
     ])
 
 
-def templates():
-    """Hidden originals the launchers copy for each shot."""
-    return obj("Templates", active=False, children=[
+def shot_templates(round_material, round_radius, tracer_width):
+    """What a launcher copies for each shot: the round, the tracer, the muzzle flash, the impact."""
+    return [
         obj("Round", components=[
-            shape("Sphere", "Marker", radius=0.09),
+            shape("Sphere", round_material, radius=round_radius),
             {"type": "Rigidbody", "mass": 0.3, "useGravity": False, "drag": 0},
-            {"type": "SphereCollider", "radius": 0.09}]),
+            {"type": "SphereCollider", "radius": round_radius}]),
         obj("Tracer", components=[
-            {"type": "MeshRenderer", "mesh": {"shape": "Box", "size": [0.08, 0.08, 1]}, "materials": ["Highlight"],
-             "castShadows": False}]),
+            {"type": "MeshRenderer", "mesh": {"shape": "Box", "size": [tracer_width, tracer_width, 1]},
+             "materials": ["Highlight"], "castShadows": False}]),
         obj("MuzzleFlash", components=[
             {"type": "ParticleEffect", "kind": "Sparks", "color": "#FFD54F", "burst": 10, "rate": 0, "duration": 0.1,
              "speed": 4, "spread": 25, "lifetime": 0.15, "size": 0.12}]),
         obj("Impact", components=[
             {"type": "ParticleEffect", "kind": "Sparks", "color": "#FF8A30", "burst": 16, "rate": 0, "duration": 0.2,
              "speed": 5, "spread": 180, "lifetime": 0.5, "gravity": 1, "size": 0.12}]),
-    ])
+    ]
+
+
+def templates():
+    """Hidden originals the launchers copy for each shot."""
+    return obj("Templates", active=False, children=shot_templates("Marker", 0.09, 0.08))
 
 
 def button(name, label, anchor, anchored, size, colour, shown=True, **calls):

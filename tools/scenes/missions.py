@@ -17,6 +17,7 @@ content runs on north along the kerb: a vehicle takes it by keeping to the kerb 
 """
 import make_city as city
 from make_city import LAYER_GROUND, LAYER_PROPS, box, coord, flat, obj, placed, r2, shape
+from make_weaponlab import shot_templates
 from scenedata import call
 
 LAYER_ICONS = 10
@@ -235,19 +236,7 @@ def templates():
             obj("Fire", components=[particles("Explosion", "#FF6410", 0.95, 16, 5, 180, 0.7, -0.15, 12, 0.3)]),
             obj("Debris", components=[particles("Sparks", "#3A3530", 0.2, 10, 10, 70, 1.2, 1, 13, 0.2)]),
             obj("Smoke", components=[particles("Smoke", "#2E2E2EC0", 1.0, 4, 1.5, 60, 1.2, -0.1, 14, 0.3)])]),
-        obj("Round", components=[
-            shape("Sphere", "Highlight", radius=0.1),
-            {"type": "Rigidbody", "mass": 0.3, "useGravity": False, "drag": 0},
-            {"type": "SphereCollider", "radius": 0.1}]),
-        obj("Tracer", components=[
-            {"type": "MeshRenderer", "mesh": {"shape": "Box", "size": [0.06, 0.06, 1]}, "materials": ["Highlight"],
-             "castShadows": False}]),
-        obj("MuzzleFlash", components=[
-            {"type": "ParticleEffect", "kind": "Sparks", "color": "#FFD54F", "burst": 10, "rate": 0, "duration": 0.1,
-             "speed": 4, "spread": 25, "lifetime": 0.15, "size": 0.12}]),
-        obj("Impact", components=[
-            {"type": "ParticleEffect", "kind": "Sparks", "color": "#FF8A30", "burst": 16, "rate": 0, "duration": 0.2,
-             "speed": 5, "spread": 180, "lifetime": 0.5, "gravity": 1, "size": 0.12}]),
+        *shot_templates("Highlight", 0.1, 0.06),
     ])
 
 

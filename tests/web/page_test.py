@@ -305,28 +305,29 @@ BUSY_COUNTER = """(function () {
 })();"""
 
 
-def simulation_cost(page, base, native, seconds=30):
+def simulation_cost(page, base, native, seconds=30, scene="GamePlay1"):
     """A figure, not a check: how much longer the page takes than the desktop program for the
-    same seconds of the city's game time, headless, both without their start-up."""
+    same seconds of free roam's game time (or another scene's), headless, both without their
+    start-up."""
     def native_run(game_seconds):
         with tempfile.TemporaryDirectory() as data:
             t0 = time.time()
-            subprocess.run([native, "--headless", "--seed", "7", "--data-dir", data, "--scene", "City",
+            subprocess.run([native, "--headless", "--seed", "7", "--data-dir", data, "--scene", scene,
                             "--quit-after", str(game_seconds)], capture_output=True, timeout=600,
                            env={**os.environ, "ALSOFT_DRIVERS": "null"})
             return time.time() - t0
     # The same run stopped before its first frame is the desktop's start-up; the middle of three.
     native_s = max(sorted(native_run(seconds) - native_run(0) for _ in range(3))[1], 1e-3)
     script = page.call("Page.addScriptToEvaluateOnNewDocument", source=BUSY_COUNTER)["identifier"]
-    page.call("Page.navigate", url=base + "index.html?args=--headless%20--seed%207%20--scene%20City"
+    page.call("Page.navigate", url=base + f"index.html?args=--headless%20--seed%207%20--scene%20{scene}"
               f"%20--quit-after%20{seconds}")
-    page.wait_for("the city run's end", lambda: page.evaluate("window.citydriveExitCode") is not None, 900)
+    page.wait_for(f"the {scene} run's end", lambda: page.evaluate("window.citydriveExitCode") is not None, 900)
     page.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script)
     first = page.evaluate("window.citydriveFirstFrameMs")
     end = page.evaluate("window.citydriveEndMs")
     busy_s = page.evaluate("window.citydriveBusyMs") / 1000.0
     page_s = (end - first) / 1000.0
-    print(f"bench: {seconds} s of the city's game time, headless, without start-up: desktop {native_s:.2f} s, "
+    print(f"bench: {seconds} s of {scene}'s game time, headless, without start-up: desktop {native_s:.2f} s, "
           f"page {page_s:.2f} s (ratio {page_s / native_s:.2f}), of which the page's frames ran "
           f"{busy_s:.2f} s (ratio {busy_s / native_s:.2f}; the rest is the browser between frames); "
           f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores", flush=True)

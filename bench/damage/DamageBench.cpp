@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/BenchFigures.h"
 #include "game/GameTypes.h"
 #include "platform/app/Program.h"
 #include "platform/audio/AudioSource.h"
@@ -44,15 +45,8 @@ namespace {
 using namespace engine;
 using WallClock = std::chrono::steady_clock;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::median;
+const auto cpuMs = bench::threadCpuMs;
 
 constexpr int kBarriers = 10;
 constexpr int kTargets = 5;

@@ -18,6 +18,7 @@
 
 #include <epoxy/gl.h>
 
+#include "bench/BenchFigures.h"
 #include "game/GameTypes.h"
 #include "platform/app/Program.h"
 #include "platform/app/ScriptPlayer.h"
@@ -33,17 +34,10 @@
 #endif
 
 namespace {
-// CPU time of every thread of the process (the software rasteriser's threads included), in ms:
-// unlike the wall clock it hardly changes when other programs load the machine.
-double processCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
+// CPU time of every thread of the process (the software rasteriser's threads included): unlike
+// the wall clock it hardly changes when other programs load the machine.
+using bench::median;
+using bench::processCpuMs;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,12 +51,8 @@ int main(int argc, char** argv) {
     engine::World world;
     world.scenes().setContentRoot(CITYDRIVE_CONTENT_DIR);
     engine::GamePresenter presenter(true);
-    engine::Options options;
+    if (!bench::openOffscreen(presenter)) return 1;
     std::string error;
-    if (!presenter.open(options, error)) {
-        std::fprintf(stderr, "cannot open the offscreen presenter: %s\n", error.c_str());
-        return 1;
-    }
     if (!world.scenes().loadNow(scene, &error)) {
         std::fprintf(stderr, "cannot load %s: %s\n", scene.c_str(), error.c_str());
         return 1;

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "bench/BenchFigures.h"
 #include "game/GameTypes.h"
 #include "platform/app/Program.h"
 #include "platform/core/Log.h"
@@ -35,17 +36,8 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-// This thread's processor time: what the work costs, whatever else the machine runs (with
-// OMP_NUM_THREADS=1 the whole simulation runs on this thread).
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using bench::median;
+const auto cpuMs = bench::threadCpuMs;
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 }  // namespace
 
@@ -61,12 +53,8 @@ int main(int argc, char** argv) {
     engine::World world;
     world.scenes().setContentRoot(CITYDRIVE_CONTENT_DIR);
     engine::GamePresenter presenter(true);
-    engine::Options options;
+    if (!bench::openOffscreen(presenter)) return 1;
     std::string error;
-    if (!presenter.open(options, error)) {
-        std::fprintf(stderr, "cannot open the offscreen presenter: %s\n", error.c_str());
-        return 1;
-    }
     if (!world.scenes().loadNow("City", &error)) {
         std::fprintf(stderr, "cannot load City: %s\n", error.c_str());
         return 1;

@@ -9,9 +9,7 @@ namespace {
 
 constexpr const char* kForSaleTag = "LiveVehicle";
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (engine::GameObject* o = object.get()) o->setActive(on);
-}
+using engine::show;
 
 }  // namespace
 

@@ -35,9 +35,7 @@ constexpr std::array<MainMenu::Entry, MainMenu::kVehicles> kTable{{
 constexpr int kFirstRunCoins = 1000;
 constexpr int kRewardCoins = 100;
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (engine::GameObject* o = object.get()) o->setActive(on);
-}
+using engine::show;
 
 void setInteractable(const engine::Ref<engine::GameObject>& object, bool on) {
     if (engine::GameObject* o = object.get())

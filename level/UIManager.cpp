@@ -16,9 +16,7 @@
 
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (engine::GameObject* o = object.get()) o->setActive(on);
-}
+using engine::show;
 
 ApplovinAdsManager* ads() { return ApplovinAdsManager::Instance.get(); }
 

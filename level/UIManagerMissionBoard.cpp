@@ -13,9 +13,7 @@
 
 namespace {
 
-void show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (engine::GameObject* o = object.get()) o->setActive(on);
-}
+using engine::show;
 
 void mute(const engine::Ref<engine::AudioSource>& source, bool on) {
     if (engine::AudioSource* s = source.get()) s->mute = on;

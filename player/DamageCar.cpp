@@ -14,9 +14,6 @@
 using namespace engine;
 
 namespace {
-void show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* o = object.get()) o->setActive(on);
-}
 template <class T>
 void fillEmpty(Ref<T>& field, const Ref<T>& from) {
     if (!field) field = from;

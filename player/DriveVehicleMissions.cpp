@@ -18,10 +18,6 @@ namespace {
 constexpr float kDeafSeconds = 5.0f;
 const char* const kVehicleOnly = "Sorry! you have to drive a vehicle to complete this mission";
 
-void show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* o = object.get()) o->setActive(on);
-}
-
 void moveTo(const Ref<GameObject>& object, const Ref<GameObject>& place) {
     if (GameObject* o = object.get())
         if (GameObject* p = place.get()) o->transform().setPosition(p->transform().position());

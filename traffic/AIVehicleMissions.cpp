@@ -21,10 +21,6 @@ constexpr float kArrivalDrag = 5.0f;  // slows the vehicle down on arrival until
 constexpr float kFreeDrag = 0.01f;
 constexpr float kDeafSeconds = 5.0f;  // a refused zone stays inert this long
 
-void show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* o = object.get()) o->setActive(on);
-}
-
 void switchZone(GameObject* zone, bool on) {
     if (!zone) return;
     if (auto* capsule = zone->getComponent<CapsuleCollider>()) capsule->setEnabled(on);

@@ -124,4 +124,10 @@ T* Component::getComponent() const {
     return object_->getComponent<T>();
 }
 
+// Shows or hides what a designer's reference names; an unset or destroyed one is left alone
+// (scene references to panels and controls are optional).
+inline void show(const Ref<GameObject>& object, bool on) {
+    if (GameObject* o = object.get()) o->setActive(on);
+}
+
 }  // namespace engine

@@ -152,6 +152,7 @@ int AIVehicle::castRays(const Transform& point, Sensed& out, long long frame, co
         if (&seen == &gameObject() || seen.isDescendantOf(gameObject())) continue;
         result.hit = true;
         result.distance = hit->distance;
+        result.seen = &seen;
         // The vehicle the hit belongs to: the nearest driver up from the hit object (vehicles
         // may be grouped under a parent object, so the scene root is not the vehicle).
         result.other = seen.getComponentInParent<AIVehicle>();

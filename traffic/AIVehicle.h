@@ -190,6 +190,7 @@ public:
         bool hit = false;
         float distance = 0.0f;
         AIVehicle* other = nullptr;  // the driver on the root of what was hit, if any
+        const engine::GameObject* seen = nullptr;  // what was hit, for tracing (this frame only)
     };
     struct Sensed {
         long long frame = -1;

@@ -14,8 +14,8 @@
 // none through a red light.
 //
 // JAM_VERBOSE=1 lists every off-road sample; JAM_TRACE="PATH" follows the vehicle at that path
-// every quarter second (pose, nodes, outputs, lane position and what each ray saw, with the
-// vehicle it belongs to); JAM_ROAD_HALF judges by another road half width.
+// every quarter second (pose, velocity, nodes, outputs, lane position and what each ray saw: the
+// vehicle it belongs to, or the object); JAM_ROAD_HALF judges by another road half width.
 //
 //   jam_bench [SCENE] [SECONDS] [SEED] [CONTENT DIR]   one scene (seed 1, the build's content)
 //   jam_bench                                          the city for 600 s, then the traffic lab
@@ -42,6 +42,7 @@
 #include "platform/kit/JunctionSignals.h"
 #include "platform/kit/PathNode.h"
 #include "platform/kit/TrafficSpawner.h"
+#include "platform/physics/scene/Rigidbody.h"
 #include "platform/store/PrefStore.h"
 #include "traffic/AIVehicle.h"
 
@@ -155,19 +156,23 @@ int check(const std::string& scene, float seconds, unsigned long long seed, cons
                 w.lastCurrent = current;
                 if (const char* trace = std::getenv("JAM_TRACE"); trace && v->gameObject().path() == trace && f % 15 == 0) {
                     const Vec3 p = v->transform().position();
+                    // The body's velocity too: a vehicle sliding sideways moves across its heading.
+                    const Rigidbody* body = v->gameObject().getComponent<Rigidbody>();
+                    const Vec3 velocity = body ? body->velocity() : Vec3(0.0f);
                     std::printf("  trace t=%.2f (%.2f %.2f %.2f) fwd (%.2f %.2f) current %s next %s accel %.2f steer %.2f brake %d "
-                                "speed %.1f\n",
+                                "speed %.1f velocity (%.1f %.1f)\n",
                                 gameTime, p.x, p.y, p.z, v->transform().forward().x, v->transform().forward().z,
                                 current ? current->gameObject().path().c_str() : "-",
                                 v->nextNode ? v->nextNode->gameObject().path().c_str() : "-", v->AIAccel, v->AISteer,
-                                v->AIBrake, v->vehicleSpeed / 2.7f * 3.6f);
+                                v->AIBrake, v->vehicleSpeed / 2.7f * 3.6f, velocity.x, velocity.z);
                     // What the rays saw this frame and where in its lane the vehicle runs.
                     std::printf("        lane %.2f (offset %.2f) rays", v->laneOffset(), v->widthDistance);
                     for (size_t i = 0; i < v->sensed().rays.size(); ++i) {
                         const auto& ray = v->sensed().rays[i];
                         if (!ray.hit) continue;
-                        std::printf(" %zu:%.1f%s%s", i, ray.distance, ray.other ? "@" : "",
-                                    ray.other ? ray.other->gameObject().path().c_str() : "");
+                        std::printf(" %zu:%.1f@%s", i, ray.distance,
+                                    ray.other ? ray.other->gameObject().path().c_str()
+                                              : ray.seen ? ray.seen->path().c_str() : "?");
                     }
                     std::printf("\n");
                 }

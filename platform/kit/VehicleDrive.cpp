@@ -168,10 +168,11 @@ void VehicleDrive::applyForces(const Inputs& in) {
     const bool traffic = status_ == VehicleStatus::AI && trafficSpeedLimit > 0.0f;
     const float top = traffic ? std::min(topSpeed, trafficLimit(in.steer)) : topSpeed;
     if (in.throttle > 0.0f && kmh < top) force = in.throttle * maxEngineForce * ratio / first;
-    if (in.throttle < 0.0f && -kmh < reverseTopSpeed) force = in.throttle * maxEngineForce;
+    const float reverseTop = traffic ? std::min(reverseTopSpeed, trafficReverseLimit) : reverseTopSpeed;
+    if (in.throttle < 0.0f && -kmh < reverseTop) force = in.throttle * maxEngineForce;
     // Held backwards while still rolling forwards: the brakes help; so they do for a computer
-    // driver well over its limit.
-    const bool overLimit = traffic && kmh > top + speedLimitSlack;
+    // driver well over its limit, either way.
+    const bool overLimit = traffic && (kmh > top + speedLimitSlack || -kmh > reverseTop + speedLimitSlack);
     const bool pedalBrake = in.brake || overLimit || (in.throttle < -0.1f && forward > 1.0f) ||
                             (in.throttle > 0.1f && forward < -1.0f);
     braking_ = pedalBrake;
@@ -183,7 +184,13 @@ void VehicleDrive::applyForces(const Inputs& in) {
 
     const float limit = maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) * std::clamp(std::fabs(kmh) / std::max(topSpeed, 1.0f), 0.0f, 1.0f);
     steerAngle_ = in.steer * limit;
-    const float coast = std::fabs(in.throttle) < 0.05f && !pedalBrake ? rollingBrake : 0.0f;
+    // Without a throttle the wheels drag a little; once the vehicle has come to a standstill
+    // the brakes hold it until the throttle is used again, so a bump moves a waiting vehicle a
+    // little instead of sending it rolling down the street.
+    const bool idle = std::fabs(in.throttle) < 0.05f;
+    if (!idle) holding_ = false;
+    else if (std::fabs(kmh) < kHoldBelowKmh) holding_ = true;
+    const float coast = idle && !pedalBrake ? (holding_ ? brakeForce : rollingBrake) : 0.0f;
     for (int i = 0; i < n; ++i) {
         const DriveWheel& w = built_[static_cast<size_t>(i)];
         const bool drives = w.drive || allDrive;

@@ -14,13 +14,16 @@
 // at top speed so a full lock at speed does not roll the vehicle.
 // Gears: automatic, the speed range up to `topSpeed` split evenly between the gears; each gear
 // pulls with `maxEngineForce` × its ratio ÷ the first gear's. Without a throttle the wheels
-// drag a little (`rollingBrake`), so a vehicle left idling stands still.
+// drag a little (`rollingBrake`), so a vehicle left idling stands still; once it stands (below
+// 1 km/h) the full brakes hold it until the throttle is used again, so traffic bumping a
+// waiting car shoves it a little instead of rolling it down the street.
 // Computer-driven (status AI) with a `trafficSpeedLimit` set (0, the default, is none), a
 // vehicle keeps to street speeds: no engine force above the limit, and the brakes come on beyond it by more than `speedLimitSlack`. The
 // limit falls in a turn: no faster than the speed at which the steering the driver asks for
 // would need more than `cornerGrip` m/s² of sideways grip (never below `minCornerSpeed`), so a
-// car slows for a junction turn instead of running wide onto the sidewalk. The player drives
-// as fast as the vehicle goes.
+// car slows for a junction turn instead of running wide onto the sidewalk; backing away from
+// an obstacle it keeps to walking pace (`trafficReverseLimit`), so a back-off does not carry it
+// across the kerb. The player drives as fast as the vehicle goes.
 // The driver is `AIVScript`: a component implementing VehicleDriverLink (a reference naming an
 // object means that object's first such component), or, left empty, the first such component on
 // the vehicle's object or above it. Without one the vehicle behaves as EmptyOn.
@@ -81,6 +84,7 @@ public:
     float speedLimitSlack = 6.0f;     // km/h over the limit before the brakes help
     float cornerGrip = 3.5f;          // m/s² of sideways grip a computer driver allows itself
     float minCornerSpeed = 14.0f;     // km/h: the turn limit never goes below this
+    float trafficReverseLimit = 8.0f; // km/h backwards while computer-driven under a speed limit
 
     // As of the last physics step.
     VehicleStatus status() const { return status_; }
@@ -130,6 +134,8 @@ private:
     float rpm_ = 0.0f;
     float steerAngle_ = 0.0f;
     bool braking_ = false;
+    bool holding_ = false;  // stood still without a throttle: the brakes hold it
+    static constexpr float kHoldBelowKmh = 1.0f;
     bool said_ = false;
 };
 REFLECT(VehicleDrive, FIELD(AIVScript), FIELD(wheels), FIELD(groundMask), FIELD(topSpeed), FIELD(reverseTopSpeed),
@@ -138,6 +144,6 @@ REFLECT(VehicleDrive, FIELD(AIVScript), FIELD(wheels), FIELD(groundMask), FIELD(
         FIELD(suspensionStiffness), FIELD(suspensionDamping), FIELD(suspensionCompression), FIELD(frictionSlip),
         FIELD(rollInfluence), FIELD(engineSound), FIELD(minPitch), FIELD(maxPitch), FIELD(lights),
         FIELD(brakeLights), FIELD(trafficSpeedLimit), FIELD(speedLimitSlack), FIELD(cornerGrip),
-        FIELD(minCornerSpeed))
+        FIELD(minCornerSpeed), FIELD(trafficReverseLimit))
 
 }  // namespace engine

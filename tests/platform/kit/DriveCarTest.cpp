@@ -99,6 +99,49 @@ TEST_F(DriveCar, NegativeAccelBacksUp) {
     EXPECT_GE(cc->vehicle()->forwardSpeed() * 3.6f, -cc->reverseTopSpeed - 2.0f);
 }
 
+TEST_F(DriveCar, AComputerDriverBacksOffAtWalkingPaceOnTheStreetsOnly) {
+    struct Case {
+        float streetLimit;  // 0: no street limit (the labs)
+        float minKmh, maxKmh;  // the fastest it backs, km/h
+    };
+    const Case cases[] = {
+        {40.0f, 5.0f, 10.0f},  // the street reversing limit, 8 km/h
+        {0.0f, 15.0f, 32.0f},  // the vehicle's own reverse top speed, 30 km/h
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.streetLimit);
+        SetUp();
+        CarController* cc = car();
+        cc->trafficSpeedLimit = c.streetLimit;
+        seconds(1);
+        driver->accel = -1.0f;
+        float fastest = 0.0f;
+        for (int i = 0; i < 8 * 60; ++i) {
+            seconds(1.0f / 60.0f);
+            fastest = std::max(fastest, -cc->vehicle()->forwardSpeed() * 3.6f);
+        }
+        EXPECT_GE(fastest, c.minKmh);
+        EXPECT_LE(fastest, c.maxKmh);
+        TearDown();
+    }
+}
+
+TEST_F(DriveCar, AStandingCarHoldsItsBrakesWhenBumpedUntilTheThrottleIsUsed) {
+    CarController* cc = car();
+    driver->status = VehicleStatus::Player;  // the player sits in it and touches nothing
+    seconds(2);
+    const Vec3 rest = position();
+    // A knock from behind, as a traffic car running into it at about 15 km/h would give.
+    rb()->setVelocity(rb()->velocity() + Vec3(0.0f, 0.0f, 4.0f));
+    seconds(3);
+    EXPECT_LT(glm::length(position() - rest), 2.0f) << "rolled on like a car left in neutral";
+    EXPECT_NEAR(cc->vehicle()->forwardSpeed(), 0.0f, 0.1f);
+    // The throttle lets it go again at once.
+    HubInputs::throttle = 1.0f;
+    seconds(2);
+    EXPECT_GT(position().z - rest.z, 3.0f);
+}
+
 // Who drives decides which inputs count.
 struct StatusCase {
     const char* name;

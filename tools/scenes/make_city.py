@@ -327,7 +327,7 @@ def roads_from(i, j):
     return arms
 
 
-def build_roads(rng):
+def build_roads(rng, split_lights=True):
     roads = []
     signals = []
     for i in range(GRID):
@@ -339,9 +339,11 @@ def build_roads(rng):
                 comps[0]["way%d" % n] = "Roads/%s/%s" % (road, node)
                 comps[0]["way%dMode" % n] = 1
             if len(arms) >= 3:
-                # East-west traffic against north-south traffic; neighbours out of step.
+                # The lights of the east-west and the north-south arms; neighbours out of step.
                 lines = lambda ew: ["Roads/%s/%s" % (road, node) for d, road, node in arms if (d[1] == 0) == ew]
-                comps.append({"type": "JunctionSignals", "goTime": 9, "waitTime": 2.5, "clearTime": 3,
+                # Split, every arm goes alone: a car turning across the road never meets the
+                # oncoming flow inside the junction.
+                comps.append({"type": "JunctionSignals", "goTime": 9, "waitTime": 2.5, "clearTime": 3, "splitFlows": split_lights,
                               "startOffset": r2(rng.uniform(0, 26)), "firstFlow": lines(True),
                               "secondFlow": lines(False)})
                 for d, road, node in arms:
@@ -569,11 +571,12 @@ def spin(path, yaw_from, seconds):
     return call(path, "Tweener.rotateTo", {"y": yaw_from + 180, "time": seconds, "loopType": "loop", "isLocal": True})
 
 
-def streets(rng):
+def streets(rng, split_lights=True):
     """The city without its people and vehicles: blocks, outskirts, lampposts, signals, ground,
     asphalt, markings and the road graph, as (scene objects in draw order, their templates).
-    Every scene set in the city starts from this, drawn from the same random source."""
-    roads, signal_spots = build_roads(rng)
+    Every scene set in the city starts from this, drawn from the same random source. With
+    split_lights every arm of a junction has its own turn of Go; without, facing arms go together."""
+    roads, signal_spots = build_roads(rng, split_lights)
     block_objects, lamp_spots = blocks(rng)
 
     outer = coord(GRID - 1) + ROAD_HALF   # the outside kerb of the edge streets

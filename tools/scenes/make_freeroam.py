@@ -375,11 +375,11 @@ def hud():
 
 # ---- the scene -------------------------------------------------------------------------------
 
-def build(seed, with_missions=True):
+def build(seed, with_missions=True, split_lights=True):
     """Free roam; without its missions (zones, pick-ups, armed vehicles, the board's HUD) it is
     the base of the level scene."""
     rng = random.Random(seed)
-    streets, street_templates = city.streets(rng)
+    streets, street_templates = city.streets(rng, split_lights)
     if with_missions:
         missions.tag_city(streets, street_templates)
 

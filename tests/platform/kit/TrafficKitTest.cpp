@@ -148,6 +148,39 @@ TEST_F(SignalsTest, CrossingFlowsTakeTurnsThroughWaitAndAllStop) {
     }
 }
 
+TEST_F(SignalsTest, SplitFlowsLetEveryArmGoAloneInTurn) {
+    // The junction's own flows (exits 1 and 3, then 2 and 4), and the designer's lists.
+    for (const bool listed : {false, true}) {
+        SCOPED_TRACE(listed);
+        SetUp();
+        exits.clear();
+        build(4);
+        signals->splitFlows = true;
+        if (listed) {
+            signals->firstFlow = {refTo(&path(*exits[0])), refTo(&path(*exits[2]))};
+            signals->secondFlow = {refTo(&path(*exits[1])), refTo(&path(*exits[3]))};
+        }
+        junctionObject->setActive(true);
+        // 4 s Go, 1 s Wait, 0.5 s all Stop for each arm: exit 1, exit 3, exit 2, exit 4.
+        const std::pair<float, const char*> timeline[] = {
+            {0.1f, "1333"},  {4.5f, "2333"},  {5.25f, "3333"}, {7.5f, "3313"},  {10.0f, "3323"},
+            {10.75f, "3333"}, {13.0f, "3133"}, {18.5f, "3331"}, {21.75f, "3333"}, {23.0f, "1333"},
+        };
+        float at = 0.0f;
+        for (const auto& [when, expected] : timeline) {
+            seconds(when - at);
+            at = when;
+            SCOPED_TRACE(at);
+            EXPECT_EQ(lights(), expected);
+            // Never two arms moving at once, not even the two facing each other.
+            const std::string l = lights();
+            EXPECT_LE(std::count_if(l.begin(), l.end(), [](char c) { return c != '3'; }), 1);
+        }
+        EXPECT_FLOAT_EQ(signals->cycleLength(), 22.0f);
+        TearDown();
+    }
+}
+
 TEST_F(SignalsTest, TheFlowsAndTheStartingPointAreTheDesigners) {
     build(3);
     // A hand-made split: exit 2 first, exits 1 and 3 second.

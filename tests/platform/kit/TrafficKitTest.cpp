@@ -2,6 +2,8 @@
 // pool, the control hub's requests and inputs, and the walking camera against a wall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -121,6 +123,20 @@ protected:
         for (GameObject* e : exits) s += std::to_string(static_cast<int>(path(*e).trafficMode));
         return s;
     }
+    // Steps to each moment of a timeline and checks the lights there, and whatever else holds
+    // at every moment.
+    template <size_t N>
+    void expectTimeline(const std::pair<float, const char*> (&timeline)[N],
+                        const std::function<void(const std::string&)>& always) {
+        float at = 0.0f;
+        for (const auto& [when, expected] : timeline) {
+            seconds(when - at);
+            at = when;
+            SCOPED_TRACE(at);
+            EXPECT_EQ(lights(), expected);
+            always(lights());
+        }
+    }
     GameObject* junctionObject = nullptr;
     Junction* junction = nullptr;
     JunctionSignals* signals = nullptr;
@@ -136,16 +152,10 @@ TEST_F(SignalsTest, CrossingFlowsTakeTurnsThroughWaitAndAllStop) {
         {0.1f, "1313"}, {2.0f, "1313"}, {4.5f, "2323"}, {5.25f, "3333"}, {7.5f, "3131"},
         {10.0f, "3232"}, {10.75f, "3333"}, {13.0f, "1313"}, {15.5f, "2323"},
     };
-    float at = 0.0f;
-    for (const auto& [when, expected] : timeline) {
-        seconds(when - at);
-        at = when;
-        SCOPED_TRACE(at);
-        EXPECT_EQ(lights(), expected);
+    expectTimeline(timeline, [](const std::string& l) {
         // Crossing flows are never both moving.
-        const std::string l = lights();
         EXPECT_FALSE(l[0] != '3' && l[1] != '3');
-    }
+    });
 }
 
 TEST_F(SignalsTest, SplitFlowsLetEveryArmGoAloneInTurn) {
@@ -166,16 +176,10 @@ TEST_F(SignalsTest, SplitFlowsLetEveryArmGoAloneInTurn) {
             {0.1f, "1333"},  {4.5f, "2333"},  {5.25f, "3333"}, {7.5f, "3313"},  {10.0f, "3323"},
             {10.75f, "3333"}, {13.0f, "3133"}, {18.5f, "3331"}, {21.75f, "3333"}, {23.0f, "1333"},
         };
-        float at = 0.0f;
-        for (const auto& [when, expected] : timeline) {
-            seconds(when - at);
-            at = when;
-            SCOPED_TRACE(at);
-            EXPECT_EQ(lights(), expected);
+        expectTimeline(timeline, [](const std::string& l) {
             // Never two arms moving at once, not even the two facing each other.
-            const std::string l = lights();
             EXPECT_LE(std::count_if(l.begin(), l.end(), [](char c) { return c != '3'; }), 1);
-        }
+        });
         EXPECT_FLOAT_EQ(signals->cycleLength(), 22.0f);
         TearDown();
     }

@@ -54,12 +54,12 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kSampleEvery = 5.0f;
 constexpr float kStandRadius = 2.0f;
 // A vehicle whose centre is farther than this from every road line is off the road: the city's
-// kerb-to-centre distance (JAM_ROAD_HALF overrides it for other road widths).
-float roadReach() {
-    const char* v = std::getenv("JAM_ROAD_HALF");
-    return v ? std::strtof(v, nullptr) : 6.5f;
+// kerb-to-centre distance; the traffic lab's north loop is 16 m wide, its lanes up to 8 m out
+// (JAM_ROAD_HALF overrides both for other road widths).
+float roadReach(const std::string& scene) {
+    if (const char* v = std::getenv("JAM_ROAD_HALF")) return std::strtof(v, nullptr);
+    return scene == "TrafficLab" ? 8.5f : 6.5f;
 }
-const float kRoadReach = roadReach();
 
 struct Segment {
     Vec3 a, b;
@@ -90,6 +90,7 @@ struct Watch {
 }  // namespace
 
 int check(const std::string& scene, float seconds, unsigned long long seed, const std::string& content) {
+    const float reach = roadReach(scene);
     const auto dataDir = std::filesystem::temp_directory_path() / ("citydrive-jam-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dataDir);
     int result = 0;
@@ -181,7 +182,7 @@ int check(const std::string& scene, float seconds, unsigned long long seed, cons
                 ++samples;
                 float nearest = 1e9f;
                 for (const Segment& s : roads) nearest = std::min(nearest, distanceToSegment(p, s));
-                if (nearest > kRoadReach) {
+                if (nearest > reach) {
                     ++offRoad;
                     if (std::getenv("JAM_VERBOSE"))
                         std::printf("  off road t=%.0f %s at (%.1f %.1f %.1f) %.1f m, current %s next %s speed %.1f\n", gameTime,
@@ -213,7 +214,7 @@ int check(const std::string& scene, float seconds, unsigned long long seed, cons
         std::printf("jam check: %s, seed %llu, %.0f s of game time in %.1f s\n", scene.c_str(), seed, gameTime, wall);
         std::printf("  vehicles watched: %zu; standing over 60 s (outside a light): %ld; longest: %.0f s (%s)\n",
                     watches.size(), overMinute, worst, worstName.empty() ? "-" : worstName.c_str());
-        std::printf("  off the road (over %.1f m from every road line): %ld of %ld samples (%.1f %%)\n", kRoadReach,
+        std::printf("  off the road (over %.1f m from every road line): %ld of %ld samples (%.1f %%)\n", reach,
                     offRoad, samples, samples ? 100.0 * offRoad / samples : 0.0);
         std::printf("  junction entries: %d; against Stop: %d; on Wait: %d\n", entries, redEntries, amberEntries);
         for (TrafficSpawner* sp : world.findObjectsOfType<TrafficSpawner>(true))

@@ -275,7 +275,9 @@ def label(value, size=30):
 CONTROL = "#263238AA"
 
 
-def control(name, anchor, pos, size, caption, click=None, press=None, release=None, active=True, color=CONTROL):
+def control(name, anchor, pos, size, caption, click=None, press=None, release=None, active=True, color=CONTROL,
+            key=None):
+    """An on-screen button; `key` is the keyboard key that works it while it is shown."""
     b = {"type": "Button"}
     if click:
         b["onClick"] = click
@@ -283,8 +285,10 @@ def control(name, anchor, pos, size, caption, click=None, press=None, release=No
         b["onPress"] = press
     if release:
         b["onRelease"] = release
-    o = obj(name, components=[rect(anchor, pos, size), {"type": "Image", "color": color, "sprite": "rounded"}, b],
-            children=[label(caption)])
+    comps = [rect(anchor, pos, size), {"type": "Image", "color": color, "sprite": "rounded"}, b]
+    if key:
+        comps.append({"type": "KeyShortcut", "key": key})
+    o = obj(name, components=comps, children=[label(caption)])
     if not active:
         o["active"] = False
     return o

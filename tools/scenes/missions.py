@@ -336,17 +336,8 @@ def install_hud(roam, hud):
     rect, text, label, stretch = roam.rect, roam.text, roam.label, roam.stretch
 
     def button(name, anchor, pos, size, caption, calls, color, shown=True, press=None, release=None, key=None):
-        b = {"type": "Button"}
-        if calls:
-            b["onClick"] = calls
-        if press:
-            b["onPress"] = press
-        if release:
-            b["onRelease"] = release
-        comps = [rect(anchor, pos, size), {"type": "Image", "color": color, "sprite": "rounded"}, b]
-        if key:
-            comps.append({"type": "KeyShortcut", "key": key})
-        return obj(name, active=shown, components=comps, children=[label(caption, 30)])
+        return roam.control(name, anchor, pos, size, caption, click=calls, press=press, release=release, active=shown,
+                            color=color, key=key)
 
     def bar(name, pos, size, color, maximum, shown=True):
         return obj(name, active=shown, components=[

@@ -379,26 +379,15 @@ float AIVehicle::turnOffCorner(Transform* next, float target) {
     Transform* junction = currentNode.get();
     Transform* from = lastNode.get();
     if (!junction || junction != cachedNode_ || !cachedJunction_ || !from || !next || from == junction) return target;
-    if (from != arrivalNode_ || arrivalPathOwner_.expired()) {
-        arrivalNode_ = from;
-        arrivalPath_ = from->getComponent<PathNode>();
-        arrivalPathOwner_ = arrivalPath_ ? arrivalPath_->weak_from_this() : std::weak_ptr<Component>();
-    }
-    PathNode* arriving = arrivalPathOwner_.expired() ? nullptr : arrivalPath_;
+    PathNode* arriving = arrivalRoad_.of(*from);
     PathNode* crossing = exitRoad(*next);
     if (!arriving || !crossing || arriving->roadHalfWidth <= 0.0f || crossing->roadHalfWidth <= 0.0f) return target;
-    const Vec3 start = nodePosition(*from);
     const Vec3 centre = nodePosition(*junction);
-    glm::vec2 along(centre.x - start.x, centre.z - start.z);
-    const float length = glm::length(along);
-    if (length < 1e-3f) return target;
-    along /= length;
+    float offset = 0.0f, heading = 0.0f;
+    glm::vec2 along(0.0f);
+    if (!placeOnLine(nodePosition(*from), centre, offset, heading, along)) return target;
     const Vec3 at = transform().position();
-    const glm::vec2 rel(at.x - start.x, at.z - start.z);
-    const float offset = rel.x * along.y - rel.y * along.x;  // right of the line (x east, z north)
     const float toCorner = glm::dot(glm::vec2(centre.x - at.x, centre.z - at.z), along) - crossing->roadHalfWidth;
-    const Vec3 f = transform().forward();
-    const float heading = std::atan2(f.x * along.y - f.z * along.x, f.x * along.x + f.z * along.y) * kRadToDeg;
     return traffic::keepTurnOffCorner(target, offset, heading, arriving->roadHalfWidth - kKerbClearance, toCorner);
 }
 
@@ -415,26 +404,32 @@ float AIVehicle::swerveOnRoad(Transform* next, float routeAngle) {
     }
     const float reach = road ? road->roadHalfWidth - kKerbClearance : 0.0f;
     if (raycastSteer == 0.0f || !from || from == next || reach <= 0.0f) return routeAngle + raycastSteer;
-    const Vec3 start = nodePosition(*from);
-    glm::vec2 along(nodePosition(*next).x - start.x, nodePosition(*next).z - start.z);
-    const float length = glm::length(along);
-    if (length < 1e-3f) return routeAngle + raycastSteer;
-    along /= length;
-    const Vec3 at = transform().position();
-    const glm::vec2 rel(at.x - start.x, at.z - start.z);
-    const float offset = rel.x * along.y - rel.y * along.x;  // right of the line (x east, z north)
-    const Vec3 f = transform().forward();
-    const float heading = std::atan2(f.x * along.y - f.z * along.x, f.x * along.x + f.z * along.y) * kRadToDeg;
+    float offset = 0.0f, heading = 0.0f;
+    glm::vec2 along(0.0f);
+    if (!placeOnLine(nodePosition(*from), nodePosition(*next), offset, heading, along)) return routeAngle + raycastSteer;
     return traffic::keepSwerveOnRoad(routeAngle, raycastSteer, offset, heading, reach);
 }
 
-PathNode* AIVehicle::exitRoad(Transform& exit) {
-    if (&exit != exitNode_ || exitPathOwner_.expired()) {
-        exitNode_ = &exit;
-        exitPath_ = exit.getComponent<PathNode>();
-        exitPathOwner_ = exitPath_ ? exitPath_->weak_from_this() : std::weak_ptr<Component>();
+bool AIVehicle::placeOnLine(const Vec3& start, const Vec3& end, float& offset, float& heading, glm::vec2& along) const {
+    along = glm::vec2(end.x - start.x, end.z - start.z);
+    const float length = glm::length(along);
+    if (length < 1e-3f) return false;
+    along /= length;
+    const Vec3 at = transform().position();
+    const glm::vec2 rel(at.x - start.x, at.z - start.z);
+    offset = rel.x * along.y - rel.y * along.x;  // right of the line (x east, z north)
+    const Vec3 f = transform().forward();
+    heading = std::atan2(f.x * along.y - f.z * along.x, f.x * along.x + f.z * along.y) * kRadToDeg;
+    return true;
+}
+
+PathNode* AIVehicle::RoadLookup::of(Transform& at) {
+    if (&at != node || owner.expired()) {
+        node = &at;
+        path = at.getComponent<PathNode>();
+        owner = path ? path->weak_from_this() : std::weak_ptr<Component>();
     }
-    return exitPathOwner_.expired() ? nullptr : exitPath_;
+    return owner.expired() ? nullptr : path;
 }
 
 float AIVehicle::laneOffset() const {

@@ -229,11 +229,23 @@ private:
     void aimAtNextNode(engine::Transform* next);
     // The route's angle plus the avoidance swerve, the swerve kept short of the kerb.
     float swerveOnRoad(engine::Transform* next, float routeAngle);
+    // The road data of a node, looked up again only when the node changes or its data goes.
+    struct RoadLookup {
+        engine::Transform* node = nullptr;
+        engine::PathNode* path = nullptr;
+        std::weak_ptr<engine::Component> owner;
+        engine::PathNode* of(engine::Transform& node);
+    };
     // The road data of a junction's exit, looked up once per exit.
-    engine::PathNode* exitRoad(engine::Transform& exit);
+    engine::PathNode* exitRoad(engine::Transform& exit) { return exitRoad_.of(exit); }
     // In a junction, the aim held inside the arriving road's kerbs until the car is in the
     // crossing (the arriving road: from lastNode to the junction).
     float turnOffCorner(engine::Transform* next, float target);
+    // Where the vehicle is across the road line from `start` towards `end`: metres right of it
+    // and its heading off the line in degrees (positive right); false for a line of no length.
+    // `along` is the line's unit direction on the ground (x, z).
+    bool placeOnLine(const engine::Vec3& start, const engine::Vec3& end, float& offset, float& heading,
+                     glm::vec2& along) const;
     // Stands braked for a reason of broken road data, said once per vehicle and reason.
     void hold(const std::string& reason);
     // The PathNode / Junction of a node, looked up once per node change.
@@ -251,12 +263,8 @@ private:
     engine::PathNode* cachedPath_ = nullptr;
     std::weak_ptr<engine::Component> cachedPathOwner_;
     engine::Junction* cachedJunction_ = nullptr;
-    engine::Transform* exitNode_ = nullptr;
-    engine::PathNode* exitPath_ = nullptr;
-    std::weak_ptr<engine::Component> exitPathOwner_;
-    engine::Transform* arrivalNode_ = nullptr;  // the road a junction was entered from
-    engine::PathNode* arrivalPath_ = nullptr;
-    std::weak_ptr<engine::Component> arrivalPathOwner_;
+    RoadLookup exitRoad_;
+    RoadLookup arrivalRoad_;  // the road a junction was entered from
     std::string holdReason_;
     std::vector<std::string> said_;  // reasons already logged by this vehicle
     engine::Vec3 pointPosition_{0.0f};  // the ray point this frame

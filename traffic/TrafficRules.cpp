@@ -51,12 +51,11 @@ bool refreshLaneOffset(LaneOffset& lane, bool oneWay, float nodeWidth, engine::R
 
 float keepSwerveOnRoad(float routeAngle, float swerve, float offset, float heading, float reach) {
     float target = routeAngle + swerve;
-    constexpr float kDeg = 57.29578f;
     if (swerve > 0.0f) {
-        const float widest = std::atan2(reach - offset, kSwerveLookAhead) * kDeg - heading;
+        const float widest = std::atan2(reach - offset, kSwerveLookAhead) * engine::kRadToDeg - heading;
         target = std::min(target, std::max(routeAngle, widest));
     } else if (swerve < 0.0f) {
-        const float widest = std::atan2(-reach - offset, kSwerveLookAhead) * kDeg - heading;
+        const float widest = std::atan2(-reach - offset, kSwerveLookAhead) * engine::kRadToDeg - heading;
         target = std::max(target, std::min(routeAngle, widest));
     }
     return target;
@@ -64,11 +63,10 @@ float keepSwerveOnRoad(float routeAngle, float swerve, float offset, float headi
 
 float keepTurnOffCorner(float target, float offset, float heading, float reach, float toCorner) {
     if (toCorner <= 0.0f || reach <= 0.0f) return target;
-    constexpr float kDeg = 57.29578f;
     // A metre at least: right at the kerb line the hold is all but gone.
     const float ahead = std::max(toCorner, 1.0f);
-    const float widestRight = std::atan2(reach - offset, ahead) * kDeg - heading;
-    const float widestLeft = std::atan2(-reach - offset, ahead) * kDeg - heading;
+    const float widestRight = std::atan2(reach - offset, ahead) * engine::kRadToDeg - heading;
+    const float widestLeft = std::atan2(-reach - offset, ahead) * engine::kRadToDeg - heading;
     return std::clamp(target, widestLeft, widestRight);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "platform/physics/scene/Rigidbody.h"
 #include "platform/kit/TrafficDirector.h"
 #include "platform/physics/scene/Physics.h"
 #include "platform/render/DebugDraw.h"
@@ -56,6 +57,7 @@ void AIVehicle::onEnable() { TrafficSensing::join(*this); }
 void AIVehicle::onDisable() { TrafficSensing::leave(*this); }
 
 void AIVehicle::start() {
+    ownBody_ = refTo(gameObject().getComponent<Rigidbody>());
     if (GameObject* tagged = world().findWithTag("Player")) playerTag = Ref<GameObject>(sharedOf(*tagged));
     else playerTag.reset();
     if (TrafficDirector* director = TrafficDirector::manager.get()) player = director->player;
@@ -112,6 +114,12 @@ void AIVehicle::update() {
     if (!AIBrake && !RearGear) AIAccel = currentFwdSpeed / 50.0f;
     else if (stopTimer == kReversing) AIAccel = currentFwdSpeed / -100.0f;
     else AIAccel = 0.0f;
+    // A back-off reverses no farther out than a swerve may go: there the vehicle stands braked
+    // until the way ahead clears, instead of backing onto the sidewalk.
+    if (AIAccel < 0.0f && reverseLeavesRoad()) {
+        AIAccel = 0.0f;
+        AIBrake = true;
+    }
 
     raycastSteer = smoothStep(raycastSteer, (L + R) * 50.0f, 5.0f * dt);
     // While braking or reversing in a back-off the wheel turns the other way, and further.
@@ -120,6 +128,7 @@ void AIVehicle::update() {
 
     Transform* next = AIControl();
     aimAtNextNode(next);
+    roadSpeedLimit_ = roadSpeedLimit(next);
 
     if (!holdReason_.empty()) {
         AIAccel = 0.0f;
@@ -145,7 +154,7 @@ int AIVehicle::castRays(const Transform& point, Sensed& out, long long frame, co
         if (glm::length(direction) < 1e-6f || ray.maxDistance == 0.0f) continue;  // a ray of no length sees nothing
         ++cast;
         const Vec3 origin(toWorld * glm::vec4(ray.origin, 1.0f));
-        auto hit = rays.raycast(origin, direction, ray.maxDistance, layerMask, false);
+        auto hit = rays.raycast(origin, direction, ray.maxDistance, layerMask, false, ownBody_.get());
         if (!hit || !hit->gameObject) continue;
         GameObject& seen = *hit->gameObject;
         // The vehicle's own body is no obstacle (a ray point near the bumper would see it).
@@ -394,20 +403,37 @@ float AIVehicle::turnOffCorner(Transform* next, float target) {
 float AIVehicle::swerveOnRoad(Transform* next, float routeAngle) {
     // Along a road whose kerbs are known, the avoidance swerve stops at the kerb: a car that
     // swerves round a queue or a slower car ahead would otherwise climb onto the sidewalk and
-    // into the poles there. The road is the one from the current node on; in a junction, the
-    // exit's road (straight across, that is the road the car came along).
+    // into the poles there.
+    Transform* from = currentNode.get();
+    const float reach = kerbReach(next);
+    if (raycastSteer == 0.0f || !from || from == next || reach <= 0.0f) return routeAngle + raycastSteer;
+    float offset = 0.0f, heading = 0.0f;
+    glm::vec2 along(0.0f);
+    if (!placeOnLine(nodePosition(*from), nodePosition(*next), offset, heading, along)) return routeAngle + raycastSteer;
+    return traffic::keepSwerveOnRoad(routeAngle, raycastSteer, offset, heading, reach);
+}
+
+float AIVehicle::kerbReach(Transform* next) {
+    // The road is the one from the current node on; in a junction, the exit's road (straight
+    // across, that is the road the car came along).
     Transform* from = currentNode.get();
     PathNode* road = nullptr;
     if (from && from == cachedNode_) {
         if (!cachedPathOwner_.expired()) road = cachedPath_;
         else if (cachedJunction_ && next) road = exitRoad(*next);
     }
-    const float reach = road ? road->roadHalfWidth - kKerbClearance : 0.0f;
-    if (raycastSteer == 0.0f || !from || from == next || reach <= 0.0f) return routeAngle + raycastSteer;
+    return road ? road->roadHalfWidth - kKerbClearance : 0.0f;
+}
+
+bool AIVehicle::reverseLeavesRoad() {
+    Transform* from = currentNode.get();
+    Transform* next = nextNode.get();
+    const float reach = kerbReach(next);
+    if (!from || !next || from == next || reach <= 0.0f) return false;
     float offset = 0.0f, heading = 0.0f;
     glm::vec2 along(0.0f);
-    if (!placeOnLine(nodePosition(*from), nodePosition(*next), offset, heading, along)) return routeAngle + raycastSteer;
-    return traffic::keepSwerveOnRoad(routeAngle, raycastSteer, offset, heading, reach);
+    return placeOnLine(nodePosition(*from), nodePosition(*next), offset, heading, along) &&
+           traffic::reverseLeavesRoad(offset, heading, reach);
 }
 
 bool AIVehicle::placeOnLine(const Vec3& start, const Vec3& end, float& offset, float& heading, glm::vec2& along) const {
@@ -423,13 +449,11 @@ bool AIVehicle::placeOnLine(const Vec3& start, const Vec3& end, float& offset, f
     return true;
 }
 
-PathNode* AIVehicle::RoadLookup::of(Transform& at) {
-    if (&at != node || owner.expired()) {
-        node = &at;
-        path = at.getComponent<PathNode>();
-        owner = path ? path->weak_from_this() : std::weak_ptr<Component>();
-    }
-    return owner.expired() ? nullptr : path;
+float AIVehicle::roadSpeedLimit(Transform* next) {
+    Transform* node = currentNode.get();
+    if (node && node == cachedNode_ && cachedJunction_ && !cachedNodeOwner_.expired()) return cachedJunction_->crossingSpeed;
+    if (Junction* ahead = next && next != node ? junctionAhead_.of(*next) : nullptr) return ahead->crossingSpeed;
+    return 0.0f;
 }
 
 float AIVehicle::laneOffset() const {
@@ -475,6 +499,7 @@ void AIVehicle::resetDriving() {
     RearGear = false;
     hittingTimer = 0.0f;
     holdReason_.clear();
+    roadSpeedLimit_ = 0.0f;
     sensed_.frame = -1;
     known_ = {};
 }

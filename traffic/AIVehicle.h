@@ -177,6 +177,7 @@ public:
     float driverAccel() const override { return AIAccel; }
     float driverSteer() const override { return AISteer; }
     bool driverBrake() const override { return AIBrake; }
+    float driverSpeedLimit() const override { return roadSpeedLimit_; }
     void setVehicleSpeed(float speed) override { vehicleSpeed = speed; }
 
     // ---- the traffic spawner's view ----
@@ -229,13 +230,31 @@ private:
     void aimAtNextNode(engine::Transform* next);
     // The route's angle plus the avoidance swerve, the swerve kept short of the kerb.
     float swerveOnRoad(engine::Transform* next, float routeAngle);
-    // The road data of a node, looked up again only when the node changes or its data goes.
-    struct RoadLookup {
+    // How far from the road line the swerve may take the car (the kerb less a clearance), on
+    // the road from the current node on; 0 where the kerbs are not known.
+    float kerbReach(engine::Transform* next);
+    // Whether backing up now carries the car past that reach.
+    bool reverseLeavesRoad();
+    // A node's road data (its PathNode or Junction), looked up again only when the node
+    // changes or its data goes.
+    template <class Data>
+    struct NodeLookup {
         engine::Transform* node = nullptr;
-        engine::PathNode* path = nullptr;
+        Data* data = nullptr;
         std::weak_ptr<engine::Component> owner;
-        engine::PathNode* of(engine::Transform& node);
+        Data* of(engine::Transform& at) {
+            if (&at != node || owner.expired()) {
+                node = &at;
+                data = at.getComponent<Data>();
+                owner = data ? data->weak_from_this() : std::weak_ptr<engine::Component>();
+            }
+            return owner.expired() ? nullptr : data;
+        }
     };
+    using RoadLookup = NodeLookup<engine::PathNode>;
+    // The speed the road asks of the driver now: the crossing speed of the junction it is in or
+    // drives up to (from its last road node on); 0 for none.
+    float roadSpeedLimit(engine::Transform* next);
     // The road data of a junction's exit, looked up once per exit.
     engine::PathNode* exitRoad(engine::Transform& exit) { return exitRoad_.of(exit); }
     // In a junction, the aim held inside the arriving road's kerbs until the car is in the
@@ -265,6 +284,11 @@ private:
     engine::Junction* cachedJunction_ = nullptr;
     RoadLookup exitRoad_;
     RoadLookup arrivalRoad_;  // the road a junction was entered from
+    NodeLookup<engine::Junction> junctionAhead_;
+    // The vehicle's own body: its rays pass through it, so a ray point set inside the front of
+    // the vehicle still sees what touches the bumper.
+    engine::Ref<engine::Rigidbody> ownBody_;
+    float roadSpeedLimit_ = 0.0f;  // km/h, for the drive component; 0 = none
     std::string holdReason_;
     std::vector<std::string> said_;  // reasons already logged by this vehicle
     engine::Vec3 pointPosition_{0.0f};  // the ray point this frame

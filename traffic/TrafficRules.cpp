@@ -61,6 +61,11 @@ float keepSwerveOnRoad(float routeAngle, float swerve, float offset, float headi
     return target;
 }
 
+bool reverseLeavesRoad(float offset, float heading, float reach) {
+    const float across = -std::sin(heading / engine::kRadToDeg);
+    return (offset >= reach && across > 0.0f) || (offset <= -reach && across < 0.0f);
+}
+
 float keepTurnOffCorner(float target, float offset, float heading, float reach, float toCorner) {
     if (toCorner <= 0.0f || reach <= 0.0f) return target;
     // A metre at least: right at the kerb line the hold is all but gone.

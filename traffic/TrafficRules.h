@@ -49,6 +49,11 @@ bool refreshLaneOffset(LaneOffset& lane, bool oneWay, float nodeWidth, engine::R
 inline constexpr float kSwerveLookAhead = 10.0f;
 float keepSwerveOnRoad(float routeAngle, float swerve, float offset, float heading, float reach);
 
+// Whether backing up carries a vehicle `offset` metres right of the road line, heading `heading`
+// degrees right of the road, further out than `reach` metres on either side (backwards it moves
+// across the line opposite to where its nose points).
+bool reverseLeavesRoad(float offset, float heading, float reach);
+
 // How far a vehicle arriving at a junction may aim, in degrees of its own frame: until its centre
 // reaches the crossing road's kerb line (`toCorner` metres on), no further either side than
 // `reach` metres from the arriving road's line, where its centre clears the corners of the

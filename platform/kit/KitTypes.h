@@ -30,12 +30,15 @@ class Transform;
 //   driverSteer  positive = right; the AI's values run up to ±65/60 (about ±1.08) forwards
 //                and ±65/40 (about ±1.63) while backing off: the drive component clamps
 //   driverBrake  full brake
+//   driverSpeedLimit  km/h the road asks of the driver just now (0 = none); a vehicle under a
+//                street limit keeps to the lower of the two
 class VehicleDriverLink {
 public:
     virtual VehicleStatus driverStatus() const = 0;
     virtual float driverAccel() const = 0;
     virtual float driverSteer() const = 0;
     virtual bool driverBrake() const = 0;
+    virtual float driverSpeedLimit() const { return 0.0f; }
     // Speed in the kit's unit: rigid-body speed (m/s) × 2.7.
     virtual void setVehicleSpeed(float speed) = 0;
     virtual ~VehicleDriverLink() = default;

@@ -122,6 +122,8 @@ VehicleDrive::Inputs VehicleDrive::readInputs() {
 
 float VehicleDrive::trafficLimit(float steerInput) const {
     float limit = trafficSpeedLimit;
+    if (const float road = link_ ? link_->driverSpeedLimit() : 0.0f; road > 0.0f && std::isfinite(road))
+        limit = std::min(limit, road);
     // The wheelbase: front to rear wheel along the vehicle.
     float front = 0.0f, rear = 0.0f;
     const Transform& root = transform();

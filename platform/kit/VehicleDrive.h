@@ -18,7 +18,9 @@
 // 1 km/h) the full brakes hold it until the throttle is used again, so traffic bumping a
 // waiting car shoves it a little instead of rolling it down the street.
 // Computer-driven (status AI) with a `trafficSpeedLimit` set (0, the default, is none), a
-// vehicle keeps to street speeds: no engine force above the limit, and the brakes come on beyond it by more than `speedLimitSlack`. The
+// vehicle keeps to street speeds: no engine force above the limit, and the brakes come on beyond
+// it by more than `speedLimitSlack`; where its driver reports a lower limit of the road (a
+// junction's crossing speed) it keeps to that one. The
 // limit falls in a turn: no faster than the speed at which the steering the driver asks for
 // would need more than `cornerGrip` m/s² of sideways grip (never below `minCornerSpeed`), so a
 // car slows for a junction turn instead of running wide onto the sidewalk; backing away from

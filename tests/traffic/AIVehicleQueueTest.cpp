@@ -1,7 +1,8 @@
 // Computer drivers at the wheel of real cars (physics, the kit's drive component, the driver's
 // rays) on roads whose kerbs are known: queueing at a red light, when the light turns and the
 // queue moves off slowly, the car behind must not swerve round it onto the sidewalk; turning
-// right at a crossing, a car must not cut the corner over the kerb.
+// right at a crossing, a car must not cut the corner over the kerb; backing away from an
+// obstacle, a car must not reverse onto the sidewalk.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,10 +69,12 @@ protected:
     }
 
     // A car as the city builds it, northbound in the right-hand lane, heading for `next`.
-    AIVehicle& car(const std::string& name, float z, float cruise, PathNode& current, PathNode& next) {
+    AIVehicle& car(const std::string& name, float z, float cruise, PathNode& current, PathNode& next, float x = 3.25f,
+                   float yaw = 0.0f) {
         GameObject& o = world->createObject(name);
         o.setActive(false);
-        o.transform().setPosition(Vec3(3.25f, 0.65f, z));
+        o.transform().setPosition(Vec3(x, 0.65f, z));
+        o.transform().setEulerAngles(Vec3(0.0f, yaw, 0.0f));
         auto* rb = o.addComponent<Rigidbody>();
         rb->mass = 1200.0f;
         rb->centreOfMass = {0, -0.4f, 0};
@@ -82,7 +85,7 @@ protected:
         drive->groundMask.bits = 1u << kGroundLayer;
         drive->trafficSpeedLimit = 40.0f;
         GameObject& point = o.createChild("RayPoint");
-        point.transform().localPosition = Vec3(0.0f, 0.2f, 2.3f);
+        point.transform().localPosition = Vec3(0.0f, 0.2f, 1.85f);  // just inside the front
         auto* ai = o.addComponent<AIVehicle>();
         ai->vehicleStatus = VehicleStatus::AI;
         ai->forwardSpeed = cruise;
@@ -187,6 +190,37 @@ TEST_F(AIVehicleQueueTest, ACarTurningRightAtACrossingKeepsOffTheCornersKerb) {
         EXPECT_GT(turning.transform().position().x, 40.0f) << "and the car went on east";
         EXPECT_EQ(turning.currentNode.get(), &beyond.transform());
     }
+}
+
+TEST_F(AIVehicleQueueTest, ACarBackingAwayFromAnObstacleStopsShortOfTheKerb) {
+    // Nose turned 30 degrees left of its road, a car meets a wall across the road: it waits,
+    // brakes and backs away, and backwards it runs towards the right-hand kerb. It stops there, braked, while it
+    // still sees the wall, and drives on once the wall is gone.
+    PathNode& start = node("1", 0.0f, kRoadHalf);
+    PathNode& ahead = node("2", 200.0f, kRoadHalf);
+    link(start, ahead);
+    AIVehicle& backing = car("Backing", 0.0f, 30.0f, start, ahead, 3.0f, -30.0f);
+    GameObject& wall = world->createObject("Wall");
+    wall.setActive(false);
+    wall.transform().setPosition(Vec3(0.0f, 1.0f, 5.0f));  // across the road
+    wall.addComponent<BoxCollider>()->size = {2.0f * kRoadHalf, 2.0f, 0.5f};
+    wall.setActive(true);
+
+    float widest = 0.0f;
+    bool reversed = false;
+    for (int i = 0; i < static_cast<int>(40.0f / kFrame); ++i) {
+        world->frame(kFrame);
+        widest = std::max(widest, backing.transform().position().x);
+        reversed = reversed || backing.AIAccel < 0.0f;
+    }
+    EXPECT_TRUE(reversed) << "it backed away";
+    EXPECT_LT(widest + kHalfCar, kRoadHalf) << "its side stays off the kerb";
+    EXPECT_TRUE(backing.AIBrake) << "standing braked while the wall is seen";
+    EXPECT_LT(backing.vehicleSpeed, 1.0f);
+
+    wall.setActive(false);
+    seconds(10.0f);
+    EXPECT_GT(backing.transform().position().z, 20.0f) << "and it drives on once the way is clear";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/kit/TrafficDirector.h"
 #include "platform/physics/scene/BoxCollider.h"
 #include "platform/physics/scene/PhysicsComponents.h"
+#include "platform/physics/scene/Rigidbody.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/DebugMarker.h"
 #include "traffic/AIVehicle.h"
@@ -508,6 +509,46 @@ TEST_F(JunctionTest, FollowsNodesInItsDirectionAndRefreshesTheLaneOffset) {
     frames(1);
     EXPECT_EQ(car->nextNode.get(), &a1->transform());
     EXPECT_EQ(car->lastNode.get(), &a2->transform());
+}
+
+TEST_F(JunctionTest, TheJunctionsCrossingSpeedHoldsFromTheLastRoadNodeUntilTheExit) {
+    build();
+    junction->crossingSpeed = 20.0f;
+    car->placeOnRoad(a1->transform(), a2->transform(), WayMove::Right, "PreviousPoint");
+    frames(1);
+    EXPECT_FLOAT_EQ(car->driverSpeedLimit(), 0.0f) << "on the road, short of its last node";
+    car->transform().setPosition(Vec3(0, 0, -27));  // node 2 is the current one: the junction is next
+    frames(1);
+    EXPECT_FLOAT_EQ(car->driverSpeedLimit(), 20.0f);
+    Transform* exit = pass();
+    EXPECT_FLOAT_EQ(car->driverSpeedLimit(), 20.0f) << "in the junction";
+    car->transform().setPosition(exit->position() + Vec3(0, 0, 0.5f));  // on the exit's first node
+    frames(1);
+    EXPECT_EQ(car->currentNode.get(), exit);
+    EXPECT_FLOAT_EQ(car->driverSpeedLimit(), 0.0f) << "out of the junction";
+}
+
+// ---- what the rays see ----
+
+TEST_F(AIVehicleTest, TheRaysPassThroughTheVehiclesOwnBodyToWhatTouchesIt) {
+    // A body with a bumper collider in front of the ray point: a ray from inside the vehicle
+    // sees through its own bumper what touches it, so a car nose to tail with another backs
+    // off instead of pushing it down the street.
+    AIVehicle& ai = vehicle("Car", Vec3(0, 0, 0));
+    ai.gameObject().setActive(false);
+    ai.gameObject().addComponent<Rigidbody>()->isKinematic = true;
+    GameObject& bumper = ai.gameObject().createChild("Bumper");
+    bumper.transform().localPosition = Vec3(0.0f, 0.0f, 2.3f);
+    bumper.addComponent<BoxCollider>()->size = Vec3(2.4f, 0.5f, 0.2f);
+    ai.gameObject().setActive(true);
+    ai.nextNode = ref(node("1", Vec3(0, 0, 200)));
+    box("Touching", Vec3(0, 0, 2.4f + 0.5f), Vec3(2.0f, 2, 1));
+    frames(1);
+    const auto& centre = ai.sensed().rays[1];
+    ASSERT_TRUE(centre.hit);
+    EXPECT_EQ(centre.seen->name, "Touching");
+    EXPECT_NEAR(centre.distance, 0.4f, 0.05f);
+    EXPECT_TRUE(flag(ai, "RearGear"));
 }
 
 // ---- broken road data ----

@@ -120,6 +120,25 @@ TEST(SwerveOnRoad, ASwerveAimsNoFurtherThanTheRoadsEdgeAndNeverCutsTheRoute) {
     }
 }
 
+TEST(ReverseOnRoad, BackingUpStopsOnlyWhereItWouldCarryTheCarFurtherOut) {
+    struct Case {
+        float offset, heading;  // metres right of the line, degrees right of the road
+        bool leaves;
+    };
+    const Case cases[] = {
+        {4.5f, -30.0f, true},   // right of the reach, nose left: backwards it goes further right
+        {4.5f, 30.0f, false},   // nose right: backwards it comes back towards the line
+        {-4.5f, 30.0f, true},   // the same on the left-hand side
+        {-4.5f, -30.0f, false},
+        {3.5f, -30.0f, false},  // inside the reach it may back up as it likes
+        {4.5f, 0.0f, false},    // straight along the road: it moves along the kerb, not over it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.offset << " m, " << c.heading << " deg");
+        EXPECT_EQ(traffic::reverseLeavesRoad(c.offset, c.heading, 4.0f), c.leaves);
+    }
+}
+
 TEST(TurnOffCorner, ATurnWaitsForTheCrossingBeforeItLeavesTheArrivingLane) {
     auto deg = [](float x, float z) { return std::atan2(x, z) * 57.29578f; };
     struct Case {

@@ -43,6 +43,10 @@ LAYER_PROPS = 9
 
 POOL_SIZE = 40
 TRAFFIC_SPEED = 40  # km/h: computer drivers keep to a street speed (and slow for turns)
+RAY_INSET = 0.3  # m: a vehicle's ray point sits this far inside its front, so that its rays (which
+                 # pass through its own body) still see what touches the bumper
+CROSSING_SPEED = 20  # km/h through a junction, from the stop line on: a driver picks its exit only
+                     # once it is in the junction, and a right turn taken faster runs wide
 RAY_SPREAD = 0.25   # the sensing rays' sideways spread: narrow enough that a queue in the next
                     # lane does not push a car onto the kerb
 START_JUNCTION = (3, 3)  # the player's car starts on the street east of this junction
@@ -160,7 +164,7 @@ def car_template():
         obj("Handle", [-1.7, -0.5, 0.3]),
         obj("Seat", [-0.4, 0.05, -0.2], children=[seated_figure("Shirt", shown=False)]),
         obj("Bonnet", [0, 1.0, 1.2]),
-        obj("RayPoint", [0, 0.2, 2.3], components=[{"type": "DebugMarker", "color": "#FF3DF5"}]),
+        obj("RayPoint", [0, 0.2, r2(4.3 / 2 - RAY_INSET)], components=[{"type": "DebugMarker", "color": "#FF3DF5"}]),
     ])
 
 
@@ -191,7 +195,7 @@ def bike_template():
         wheel("RearWheel", 0, -0.2, -0.75, 0.33, 0.16),
         obj("Handle", [-0.9, -0.5, 0]),
         obj("Seat", [0, 0.35, -0.3], children=[seated_figure("RiderJacket", lean=0.12)]),
-        obj("RayPoint", [0, 0.2, 1.2], components=[{"type": "DebugMarker", "color": "#FFB300"}]),
+        obj("RayPoint", [0, 0.2, r2(2.0 / 2 - RAY_INSET)], components=[{"type": "DebugMarker", "color": "#FFB300"}]),
         obj("Horn", components=[{"type": "AudioSource", "clip": "horn"}]),
     ])
 
@@ -327,7 +331,7 @@ def roads_from(i, j):
     return arms
 
 
-def build_roads(rng, split_lights=True):
+def build_roads(rng, split_lights=True, crossing_speed=CROSSING_SPEED):
     roads = []
     signals = []
     for i in range(GRID):
@@ -335,6 +339,8 @@ def build_roads(rng, split_lights=True):
             jx, jz = coord(i), coord(j)
             arms = roads_from(i, j)
             comps = [{"type": "Junction", "ways": len(arms)}]
+            if crossing_speed:
+                comps[0]["crossingSpeed"] = crossing_speed
             for n, (_, road, node) in enumerate(arms, 1):
                 comps[0]["way%d" % n] = "Roads/%s/%s" % (road, node)
                 comps[0]["way%dMode" % n] = 1
@@ -571,12 +577,13 @@ def spin(path, yaw_from, seconds):
     return call(path, "Tweener.rotateTo", {"y": yaw_from + 180, "time": seconds, "loopType": "loop", "isLocal": True})
 
 
-def streets(rng, split_lights=True):
+def streets(rng, split_lights=True, crossing_speed=CROSSING_SPEED):
     """The city without its people and vehicles: blocks, outskirts, lampposts, signals, ground,
     asphalt, markings and the road graph, as (scene objects in draw order, their templates).
     Every scene set in the city starts from this, drawn from the same random source. With
-    split_lights every arm of a junction has its own turn of Go; without, facing arms go together."""
-    roads, signal_spots = build_roads(rng, split_lights)
+    split_lights every arm of a junction has its own turn of Go; without, facing arms go together.
+    A crossing_speed of 0 leaves the junctions without one."""
+    roads, signal_spots = build_roads(rng, split_lights, crossing_speed)
     block_objects, lamp_spots = blocks(rng)
 
     outer = coord(GRID - 1) + ROAD_HALF   # the outside kerb of the edge streets
@@ -644,7 +651,10 @@ def build(seed, with_figure):
     city, city_templates = streets(rng)
     si, sj = START_JUNCTION
     sx, sz = coord(si) + 22, coord(sj) - 3.0   # the eastbound lane
-    player = placed("PlayerCar", "Car", [sx, 0.65, sz], 90,
+    # The player's car waits pulled over at the kerb, out of the traffic's way: a car left in the
+    # lane makes every car behind it swerve, honk and back off round it.
+    parked_z = coord(sj) - (ROAD_HALF - 1.1)
+    player = placed("PlayerCar", "Car", [sx, 0.65, parked_z], 90,
                     components=[{"type": "AIVehicle", "vehicleStatus": "Player"},
                                 {"type": "CarController", "engineSound": "./Engine"}],
                     children=[obj("Engine", components=[{"type": "AudioSource", "clip": "engine-loop", "volume": 0.6}])],
@@ -707,7 +717,7 @@ def build(seed, with_figure):
             # traffic holds back within a few metres of it.
             obj("WalkCamera", [walker_at[0], walker_at[1] + 2, walker_at[2] - 4],
                 components=[{"type": "WalkCamera", "enabled": False, "target": "Walker", "collisionMask": [0]}]),
-            obj("ChaseCamera", [sx - 7, 2.6, sz], [10, 90, 0], tag="MainCamera",
+            obj("ChaseCamera", [sx - 7, 2.6, parked_z], [10, 90, 0], tag="MainCamera",
                 components=[{"type": "Camera", "farClipPlane": 600},
                             {"type": "ChaseCamera", "target": "PlayerCar", "distance": 7, "height": 2.4, "Angle": 8,
                              "cameraSwitchView": ["PlayerCar/Bonnet"]}]),

@@ -159,7 +159,7 @@ def car(name, style, paint, ai=True, with_driver=False, **extra):
         obj("Seat", [-W / 4 + 0.05, body_y - 0.75, cab_z + 0.1],
             children=[city.seated_figure("Shirt")] if with_driver else None),
         obj("Bonnet", [0, top + 0.45, L / 2 - 0.9]),
-        obj("RayPoint", [0, body_y, L / 2 + 0.15], components=[{"type": "DebugMarker", "color": "#FF3DF5"}]),
+        obj("RayPoint", [0, body_y, r2(L / 2 - city.RAY_INSET)], components=[{"type": "DebugMarker", "color": "#FF3DF5"}]),
         handle_zone(door_x - 0.75, door_front - door_len / 2, [1.6, 2.0, 2.0]),
         map_icon("MapIconVehicle", 3.0),
     ]
@@ -379,11 +379,12 @@ def hud():
 
 # ---- the scene -------------------------------------------------------------------------------
 
-def build(seed, with_missions=True, split_lights=True):
+def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSSING_SPEED):
     """Free roam; without its missions (zones, pick-ups, armed vehicles, the board's HUD) it is
-    the base of the level scene."""
+    the base of the level scene. The traffic rules (split lights, the junctions' crossing speed)
+    are the city's unless told otherwise."""
     rng = random.Random(seed)
-    streets, street_templates = city.streets(rng, split_lights)
+    streets, street_templates = city.streets(rng, split_lights, crossing_speed)
     if with_missions:
         missions.tag_city(streets, street_templates)
 

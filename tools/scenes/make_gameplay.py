@@ -254,9 +254,9 @@ def environment():
 
 
 def build(seed):
-    # The levels keep facing arms going together at the lights: their timed objective runs up the
-    # streets were laid out with that traffic.
-    scene = freeroam.build(seed, with_missions=False, split_lights=False)
+    # The levels keep the earlier traffic rules (facing arms going together at the lights, no
+    # crossing speed): their timed objective runs up the streets were laid out with that traffic.
+    scene = freeroam.build(seed, with_missions=False, split_lights=False, crossing_speed=0)
     scene["scene"] = "GamePlay"
     objects = scene["objects"]
     showroom = [o["name"] for o in objects if o["name"].startswith("Showroom")]

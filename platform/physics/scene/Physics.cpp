@@ -37,9 +37,10 @@ RayCaster::RayCaster(const World& world) : system_(PhysicsSystem::find(world)) {
 RayCaster::~RayCaster() = default;
 
 std::optional<RaycastHit> RayCaster::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                             LayerMask mask, bool hitTriggers) const {
+                                             LayerMask mask, bool hitTriggers, const Rigidbody* ignore) const {
     if (!system_) return std::nullopt;
-    auto hit = system_->backend().raycast(origin, direction, maxDistance, mask.bits, hitTriggers);
+    auto hit = system_->backend().raycast(origin, direction, maxDistance, mask.bits, hitTriggers,
+                                          ignore ? ignore->existingBody() : nullptr);
     if (!hit) return std::nullopt;
     return toHit(*hit);
 }

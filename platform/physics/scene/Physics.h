@@ -49,9 +49,11 @@ public:
 
     // False when the world has no physics yet: every ray then misses.
     explicit operator bool() const { return system_ != nullptr; }
-    // As Physics::raycast.
+    // As Physics::raycast; the colliders of `ignore`'s body (a ray cast from inside its own
+    // vehicle) are passed through.
     std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                      LayerMask mask = {}, bool hitTriggers = false) const;
+                                      LayerMask mask = {}, bool hitTriggers = false,
+                                      const Rigidbody* ignore = nullptr) const;
 
 private:
     std::shared_ptr<PhysicsSystem> system_;

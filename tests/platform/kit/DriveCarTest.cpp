@@ -39,19 +39,24 @@ TEST_F(DriveCar, AComputerDriverKeepsToTheStreetSpeedAndSlowsForATurn) {
     struct Case {
         VehicleStatus status;
         float steer;
+        float roadLimit;  // what the driver says the road asks (a junction's crossing speed)
         float minKmh, maxKmh;
     };
     const Case cases[] = {
-        {VehicleStatus::AI, 0.0f, 34.0f, 44.0f},      // the limit, within its slack
-        {VehicleStatus::AI, 1.0f, 10.0f, 28.0f},      // full lock: the turn's own, lower limit
-        {VehicleStatus::Player, 0.0f, 60.0f, 400.0f}, // the player is not held
+        {VehicleStatus::AI, 0.0f, 0.0f, 34.0f, 44.0f},       // the limit, within its slack
+        {VehicleStatus::AI, 1.0f, 0.0f, 10.0f, 28.0f},       // full lock: the turn's own, lower limit
+        {VehicleStatus::AI, 0.0f, 20.0f, 16.0f, 24.0f},      // the road's lower limit
+        {VehicleStatus::AI, 0.0f, 60.0f, 34.0f, 44.0f},      // ... never raises the street's
+        {VehicleStatus::Player, 0.0f, 20.0f, 60.0f, 400.0f}, // the player is not held
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.status));
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.status) << " steer " << c.steer << " road "
+                                          << c.roadLimit);
         SetUp();
         CarController* cc = car();
         cc->trafficSpeedLimit = 40.0f;
         driver->status = c.status;
+        driver->roadLimit = c.roadLimit;
         seconds(1);
         driver->accel = 1.0f;
         driver->steer = c.steer;

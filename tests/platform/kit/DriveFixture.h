@@ -26,6 +26,7 @@ public:
     float accel = 0.0f;
     float steer = 0.0f;
     bool brake = false;
+    float roadLimit = 0.0f;  // km/h, 0 = none
     float vehicleSpeed = -1.0f;
     float bodySpeedAtWrite = -1.0f;  // the body's speed when vehicleSpeed was written
 
@@ -33,6 +34,7 @@ public:
     float driverAccel() const override { return accel; }
     float driverSteer() const override { return steer; }
     bool driverBrake() const override { return brake; }
+    float driverSpeedLimit() const override { return roadLimit; }
     void setVehicleSpeed(float speed) override {
         vehicleSpeed = speed;
         if (auto* rb = getComponent<Rigidbody>()) bodySpeedAtWrite = rb->speed();

@@ -36,6 +36,21 @@ bool childPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
 
 bool positiveFinite(float v) { return v > 0.0f && std::isfinite(v); }
 
+// Two vehicle bodies that scrape along each other slide past: with the friction of their
+// colliders' materials, two cars pressed side by side (each driver steering into the other, which
+// its rays do not see) lock together and drive off as one. The mark is a chassis's user index 2;
+// Bullet asks about contacts of flagged objects through one process-wide hook.
+constexpr int kChassisMark = 1;
+constexpr float kChassisToChassisFriction = PhysicsWorld::kVehicleScrapeFriction;
+
+bool chassisContact(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                    const btCollisionObjectWrapper* b, int, int) {
+    if (a->getCollisionObject()->getUserIndex2() == kChassisMark &&
+        b->getCollisionObject()->getUserIndex2() == kChassisMark)
+        point.m_combinedFriction = kChassisToChassisFriction;
+    return true;
+}
+
 }  // namespace
 
 std::string PhysicsWorld::shapeProblem(const Shape& shape, bool onBody) {
@@ -265,6 +280,7 @@ PhysicsWorld::PhysicsWorld() {
     filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     gCompoundChildShapePairCallback = &childPairAllowed;
+    gContactAddedCallback = &chassisContact;
     gCompoundCompoundChildShapePairCallback = &childPairAllowed;
     layerMatrix_.fill(kAllLayers);
     // Vehicles act at the start of the step, before gravity and the solver move the chassis.
@@ -547,6 +563,9 @@ RaycastVehicle* PhysicsWorld::createVehicle(Body* chassis, uint32_t groundMask) 
                               chassis->id()));
     vehicles_.push_back(std::unique_ptr<RaycastVehicle>(new RaycastVehicle(*this, chassis, groundMask)));
     RaycastVehicle* vehicle = vehicles_.back().get();
+    btRigidBody* body = chassis->bulletBody();
+    body->setUserIndex2(kChassisMark);
+    body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     vehiclesFollow(chassis);
     return vehicle;
 }
@@ -557,7 +576,14 @@ void PhysicsWorld::destroyVehicle(RaycastVehicle* vehicle) {
         log::error("physics: destroyVehicle: not a vehicle of this world, ignored");
         return;
     }
+    Body* chassis = (*it)->chassis();
     vehicles_.erase(it);
+    const bool stillVehicle = std::any_of(vehicles_.begin(), vehicles_.end(), [&](const auto& v) { return v->chassis() == chassis; });
+    if (!stillVehicle && chassis && !chassis->destroyed()) {
+        btRigidBody* body = chassis->bulletBody();
+        body->setUserIndex2(0);
+        body->setCollisionFlags(body->getCollisionFlags() & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    }
 }
 
 void PhysicsWorld::vehiclesFollow(const Body* chassis) {

@@ -83,6 +83,9 @@ public:
     // Wheels feel the ground on the layers of `groundMask`, never the chassis itself nor
     // triggers. The chassis should be a dynamic body.
     RaycastVehicle* createVehicle(Body* chassis, uint32_t groundMask = kAllLayers);
+    // Two vehicles' bodies touching each other slide along with this friction, whatever their
+    // colliders' materials: two cars side by side scrape past instead of locking together.
+    static constexpr float kVehicleScrapeFriction = 0.05f;
     void destroyVehicle(RaycastVehicle* vehicle);
 
     // ---- joints ----

@@ -114,6 +114,22 @@ TEST_F(RaycastVehicleTest, BadWheelsAndIndicesAreLoggedAndIgnored) {
     EXPECT_EQ(world.createVehicle(nullptr), nullptr);
 }
 
+TEST_F(RaycastVehicleTest, TwoCarsPressedSideBySideScrapePastInsteadOfDraggingEachOtherAlong) {
+    // One car rolls free, the other drives past steering into its side: whatever the bodies'
+    // materials, vehicle bodies slide along each other, so the free one is hardly carried along.
+    addFloor();
+    RaycastVehicle* free = addCar({0, 1.0f, 0});
+    Body* freeChassis = chassis;
+    RaycastVehicle* passing = addCar({1.85f, 1.0f, -3.0f});
+    steps(100);
+    const glm::vec3 rest = freeChassis->position();
+    drive(free, 0.0f, 0.0f, 0.0f);
+    drive(passing, 3000.0f, -0.25f, 0.0f);
+    steps(150);
+    EXPECT_LT(freeChassis->position().z - rest.z, 1.0f);
+    EXPECT_GT(chassis->position().z, 5.0f) << "the other got past";
+}
+
 TEST_F(RaycastVehicleTest, DestroyingTheChassisRemovesItsVehicle) {
     addFloor();
     addCar({0, 1.0f, 0});

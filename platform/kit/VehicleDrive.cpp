@@ -69,9 +69,13 @@ bool VehicleDrive::ensureVehicle() {
     if (!vehicle_) return false;
     built_ = wheels.empty() ? defaultWheels() : wheels;
     const Transform& root = transform();
+    // The wheelbase, front to rear wheel along the vehicle, for the turn's speed limit.
+    float front = 0.0f, rear = 0.0f;
     for (const DriveWheel& w : built_) {
         physics::WheelDesc d;
         const Vec3 centre = w.model ? root.inverseTransformPoint(w.model->position()) : w.position;
+        front = std::max(front, centre.z);
+        rear = std::min(rear, centre.z);
         d.connectionPoint = centre + Vec3(0.0f, suspensionRestLength, 0.0f);
         d.suspensionRestLength = suspensionRestLength;
         d.radius = w.radius > 0.0f ? w.radius : wheelRadius;
@@ -84,6 +88,7 @@ bool VehicleDrive::ensureVehicle() {
         d.tuning.maxSuspensionForce = std::max(6000.0f, rigidbody_->mass * 9.81f * 4.0f);
         vehicle_->addWheel(d);
     }
+    wheelbase_ = std::max(front - rear, 1.0f);
     return true;
 }
 
@@ -124,18 +129,9 @@ float VehicleDrive::trafficLimit(float steerInput) const {
     float limit = trafficSpeedLimit;
     if (const float road = link_ ? link_->driverSpeedLimit() : 0.0f; road > 0.0f && std::isfinite(road))
         limit = std::min(limit, road);
-    // The wheelbase: front to rear wheel along the vehicle.
-    float front = 0.0f, rear = 0.0f;
-    const Transform& root = transform();
-    for (const DriveWheel& w : built_) {
-        const float z = (w.model ? root.inverseTransformPoint(w.model->position()) : w.position).z;
-        front = std::max(front, z);
-        rear = std::min(rear, z);
-    }
-    const float wheelbase = std::max(front - rear, 1.0f);
     const float angle = glm::radians(std::fabs(steerInput) * maxSteerAngle);
     if (angle > 1e-3f && cornerGrip > 0.0f) {
-        const float radius = wheelbase / std::tan(angle);
+        const float radius = wheelbase_ / std::tan(angle);
         const float corner = std::max(std::sqrt(cornerGrip * radius) * 3.6f, minCornerSpeed);
         limit = std::min(limit, corner);
     }

@@ -129,6 +129,7 @@ private:
     physics::Body* chassis_ = nullptr;
     physics::RaycastVehicle* vehicle_ = nullptr;
     std::vector<DriveWheel> built_;  // the wheels as built
+    float wheelbase_ = 1.0f;         // metres from the rear to the front wheel, as built
     VehicleDriverLink* link_ = nullptr;
     std::weak_ptr<Component> linkOwner_;
     VehicleStatus status_ = VehicleStatus::EmptyOn;

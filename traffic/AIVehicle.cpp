@@ -10,9 +10,9 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
-#include "platform/physics/scene/Rigidbody.h"
 #include "platform/kit/TrafficDirector.h"
 #include "platform/physics/scene/Physics.h"
+#include "platform/physics/scene/Rigidbody.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/DebugMarker.h"
 #include "traffic/TrafficRules.h"
@@ -451,7 +451,8 @@ bool AIVehicle::placeOnLine(const Vec3& start, const Vec3& end, float& offset, f
 
 float AIVehicle::roadSpeedLimit(Transform* next) {
     Transform* node = currentNode.get();
-    if (node && node == cachedNode_ && cachedJunction_ && !cachedNodeOwner_.expired()) return cachedJunction_->crossingSpeed;
+    if (node && node == cachedNode_ && cachedJunction_ && !cachedNodeOwner_.expired())
+        return cachedJunction_->crossingSpeed;
     if (Junction* ahead = next && next != node ? junctionAhead_.of(*next) : nullptr) return ahead->crossingSpeed;
     return 0.0f;
 }

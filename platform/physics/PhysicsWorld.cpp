@@ -41,13 +41,12 @@ bool positiveFinite(float v) { return v > 0.0f && std::isfinite(v); }
 // its rays do not see) lock together and drive off as one. The mark is a chassis's user index 2;
 // Bullet asks about contacts of flagged objects through one process-wide hook.
 constexpr int kChassisMark = 1;
-constexpr float kChassisToChassisFriction = PhysicsWorld::kVehicleScrapeFriction;
 
 bool chassisContact(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                     const btCollisionObjectWrapper* b, int, int) {
     if (a->getCollisionObject()->getUserIndex2() == kChassisMark &&
         b->getCollisionObject()->getUserIndex2() == kChassisMark)
-        point.m_combinedFriction = kChassisToChassisFriction;
+        point.m_combinedFriction = PhysicsWorld::kVehicleScrapeFriction;
     return true;
 }
 
@@ -578,7 +577,8 @@ void PhysicsWorld::destroyVehicle(RaycastVehicle* vehicle) {
     }
     Body* chassis = (*it)->chassis();
     vehicles_.erase(it);
-    const bool stillVehicle = std::any_of(vehicles_.begin(), vehicles_.end(), [&](const auto& v) { return v->chassis() == chassis; });
+    const bool stillVehicle =
+        std::any_of(vehicles_.begin(), vehicles_.end(), [&](const auto& v) { return v->chassis() == chassis; });
     if (!stillVehicle && chassis && !chassis->destroyed()) {
         btRigidBody* body = chassis->bulletBody();
         body->setUserIndex2(0);

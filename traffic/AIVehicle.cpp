@@ -404,16 +404,18 @@ float AIVehicle::swerveOnRoad(Transform* next, float routeAngle) {
     // Along a road whose kerbs are known, the avoidance swerve stops at the kerb: a car that
     // swerves round a queue or a slower car ahead would otherwise climb onto the sidewalk and
     // into the poles there.
-    Transform* from = currentNode.get();
-    const float reach = kerbReach(next);
-    if (raycastSteer == 0.0f || !from || from == next || reach <= 0.0f) return routeAngle + raycastSteer;
-    float offset = 0.0f, heading = 0.0f;
-    glm::vec2 along(0.0f);
-    if (!placeOnLine(nodePosition(*from), nodePosition(*next), offset, heading, along)) return routeAngle + raycastSteer;
+    if (raycastSteer == 0.0f) return routeAngle;
+    float offset = 0.0f, heading = 0.0f, reach = 0.0f;
+    if (!placeOnRoad(next, offset, heading, reach)) return routeAngle + raycastSteer;
     return traffic::keepSwerveOnRoad(routeAngle, raycastSteer, offset, heading, reach);
 }
 
-float AIVehicle::kerbReach(Transform* next) {
+bool AIVehicle::reverseLeavesRoad() {
+    float offset = 0.0f, heading = 0.0f, reach = 0.0f;
+    return placeOnRoad(nextNode.get(), offset, heading, reach) && traffic::reverseLeavesRoad(offset, heading, reach);
+}
+
+bool AIVehicle::placeOnRoad(Transform* next, float& offset, float& heading, float& reach) {
     // The road is the one from the current node on; in a junction, the exit's road (straight
     // across, that is the road the car came along).
     Transform* from = currentNode.get();
@@ -422,18 +424,10 @@ float AIVehicle::kerbReach(Transform* next) {
         if (!cachedPathOwner_.expired()) road = cachedPath_;
         else if (cachedJunction_ && next) road = exitRoad(*next);
     }
-    return road ? road->roadHalfWidth - kKerbClearance : 0.0f;
-}
-
-bool AIVehicle::reverseLeavesRoad() {
-    Transform* from = currentNode.get();
-    Transform* next = nextNode.get();
-    const float reach = kerbReach(next);
+    reach = road ? road->roadHalfWidth - kKerbClearance : 0.0f;
     if (!from || !next || from == next || reach <= 0.0f) return false;
-    float offset = 0.0f, heading = 0.0f;
     glm::vec2 along(0.0f);
-    return placeOnLine(nodePosition(*from), nodePosition(*next), offset, heading, along) &&
-           traffic::reverseLeavesRoad(offset, heading, reach);
+    return placeOnLine(nodePosition(*from), nodePosition(*next), offset, heading, along);
 }
 
 bool AIVehicle::placeOnLine(const Vec3& start, const Vec3& end, float& offset, float& heading, glm::vec2& along) const {

@@ -230,11 +230,12 @@ private:
     void aimAtNextNode(engine::Transform* next);
     // The route's angle plus the avoidance swerve, the swerve kept short of the kerb.
     float swerveOnRoad(engine::Transform* next, float routeAngle);
-    // How far from the road line the swerve may take the car (the kerb less a clearance), on
-    // the road from the current node on; 0 where the kerbs are not known.
-    float kerbReach(engine::Transform* next);
-    // Whether backing up now carries the car past that reach.
+    // Whether backing up now carries the car further out than the swerve may go.
     bool reverseLeavesRoad();
+    // Where the car is across its road from the current node towards `next` (metres right of
+    // the line, degrees off it) and how far from the line it may go (the kerb less a clearance);
+    // false where the kerbs or the line are not known.
+    bool placeOnRoad(engine::Transform* next, float& offset, float& heading, float& reach);
     // A node's road data (its PathNode or Junction), looked up again only when the node
     // changes or its data goes.
     template <class Data>

@@ -194,8 +194,8 @@ TEST_F(AIVehicleQueueTest, ACarTurningRightAtACrossingKeepsOffTheCornersKerb) {
 
 TEST_F(AIVehicleQueueTest, ACarBackingAwayFromAnObstacleStopsShortOfTheKerb) {
     // Nose turned 30 degrees left of its road, a car meets a wall across the road: it waits,
-    // brakes and backs away, and backwards it runs towards the right-hand kerb. It stops there, braked, while it
-    // still sees the wall, and drives on once the wall is gone.
+    // brakes and backs away, and backwards it runs towards the right-hand kerb. It stops there,
+    // braked, while it still sees the wall, and drives on once the wall is gone.
     PathNode& start = node("1", 0.0f, kRoadHalf);
     PathNode& ahead = node("2", 200.0f, kRoadHalf);
     link(start, ahead);

@@ -129,9 +129,10 @@ def car_template():
     # The wheels stand out of the body's sides so they show from every angle.
     wheels = [("WheelFL", -0.86, 1.35, True), ("WheelFR", 0.86, 1.35, True),
               ("WheelRL", -0.86, -1.3, False), ("WheelRR", 0.86, -1.3, False)]
+    length = 4.3
     return obj("Car", components=[
         {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.5, "centreOfMass": [0, -0.4, 0]},
-        {"type": "BoxCollider", "size": [1.9, 1.2, 4.3], "centre": [0, 0.3, 0]},
+        {"type": "BoxCollider", "size": [1.9, 1.2, length], "centre": [0, 0.3, 0]},
         {"type": "CarController", "groundMask": [LAYER_GROUND], "trafficSpeedLimit": TRAFFIC_SPEED,
          "wheels": [{"model": "./" + n, "steer": front, "drive": not front, "handbrake": not front}
                     for n, _, _, front in wheels],
@@ -164,14 +165,15 @@ def car_template():
         obj("Handle", [-1.7, -0.5, 0.3]),
         obj("Seat", [-0.4, 0.05, -0.2], children=[seated_figure("Shirt", shown=False)]),
         obj("Bonnet", [0, 1.0, 1.2]),
-        obj("RayPoint", [0, 0.2, r2(4.3 / 2 - RAY_INSET)], components=[{"type": "DebugMarker", "color": "#FF3DF5"}]),
+        obj("RayPoint", [0, 0.2, r2(length / 2 - RAY_INSET)], components=[{"type": "DebugMarker", "color": "#FF3DF5"}]),
     ])
 
 
 def bike_template():
+    length = 2.0
     return obj("Bike", components=[
         {"type": "Rigidbody", "mass": 200, "angularDrag": 0.5, "centreOfMass": [0, -0.25, 0]},
-        {"type": "BoxCollider", "size": [0.6, 1.0, 2.0], "centre": [0, 0.3, 0]},
+        {"type": "BoxCollider", "size": [0.6, 1.0, length], "centre": [0, 0.3, 0]},
         {"type": "BikeController", "groundMask": [LAYER_GROUND], "trafficSpeedLimit": TRAFFIC_SPEED, "wheelRadius": 0.33,
          "wheels": [{"model": "./FrontWheel", "steer": True},
                     {"model": "./RearWheel", "drive": True, "handbrake": True}],
@@ -195,7 +197,7 @@ def bike_template():
         wheel("RearWheel", 0, -0.2, -0.75, 0.33, 0.16),
         obj("Handle", [-0.9, -0.5, 0]),
         obj("Seat", [0, 0.35, -0.3], children=[seated_figure("RiderJacket", lean=0.12)]),
-        obj("RayPoint", [0, 0.2, r2(2.0 / 2 - RAY_INSET)], components=[{"type": "DebugMarker", "color": "#FFB300"}]),
+        obj("RayPoint", [0, 0.2, r2(length / 2 - RAY_INSET)], components=[{"type": "DebugMarker", "color": "#FFB300"}]),
         obj("Horn", components=[{"type": "AudioSource", "clip": "horn"}]),
     ])
 

@@ -196,8 +196,11 @@ void PhysicsSystem::simulateWhileLookingAtScenery() {
     // Under contention the workers may not come at all: then the calling thread looks at what
     // is left once its step is done, as it would alone.
     const size_t n = polled_.size();
-    // The calling thread simulates; one worker for every kCollidersPerThread colliders looks.
-    const int lookers = g_parallel ? static_cast<int>(n) / kCollidersPerThread : 0;
+    // The calling thread simulates; one worker for every kQuietPerLooker colliders looks. The
+    // simulation takes far longer than looking at thousands of colliders, and every worker
+    // woken costs the calling thread a system call before it can simulate.
+    const int count = static_cast<int>(n);
+    const int lookers = g_parallel && count >= kCollidersPerThread ? (count + kQuietPerLooker - 1) / kQuietPerLooker : 0;
     const int team = lookers > 0 ? std::min(lookers + 1, workers::teamSize()) : 1;
     if (team <= 1) {
         lookAtQuietScenery(0, n);

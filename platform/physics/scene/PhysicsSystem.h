@@ -67,9 +67,10 @@ public:
     static constexpr int kQuietPickUpSteps = kQuietStride + 1;
     // Colliders per worker thread when a step looks at many (a city's scenery and traffic):
     // below twice this the calling thread looks at them alone, else the engine's worker team
-    // does (platform/core/Workers.h). Still scenery looked at during the simulation gets one
-    // worker for each this many, the calling thread simulating.
+    // does (platform/core/Workers.h). Still scenery looked at during the simulation (from this
+    // many on) gets one worker for each kQuietPerLooker, the calling thread simulating.
     static constexpr int kCollidersPerThread = 128;
+    static constexpr int kQuietPerLooker = 2048;
     // Worker threads may be switched off (benchmarks' serial figures, tests of equality).
     static void setParallel(bool on);
 

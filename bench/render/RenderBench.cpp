@@ -136,6 +136,21 @@ int main(int argc, char** argv) {
             if (withInsets) bareCpu.push_back(processCpuMs() - cpuBegin);
         }
     }
+    // Fill: fragments of the main view and texels of the shadow maps, counted by the GPU over a
+    // few more game frames (the counting pass would distort the times above).
+    engine::gfx::FillCounts fill;
+    constexpr int kFillFrames = 20;
+    renderer.setFillCounting(true);
+    for (int i = 0; i < kFillFrames; ++i) {
+        engine::Input::instance().beginFrame();
+        world.frame(1.0f / 60.0f);
+        presenter.present(world);
+        const auto counts = renderer.fillCounts();
+        fill.rasterised += counts.rasterised;
+        fill.shaded += counts.shaded;
+        fill.shadowTexels += counts.shadowTexels;
+    }
+    renderer.setFillCounting(false);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double g = median(game), b = median(bare);
@@ -153,6 +168,9 @@ int main(int argc, char** argv) {
                 bc > 0 ? gc / bc : 0.0);
     std::printf("  draw calls per frame %d, items drawn %d of %zu, into the shadow maps %d\n", drawCalls, items,
                 list.size(), shadowItems);
+    const double screen = static_cast<double>(presenter.width()) * presenter.height() * kFillFrames;
+    std::printf("  fill per frame: main view rasterised %.2f x the screen, shaded %.2f x, shadow texels written %.2f M\n",
+                fill.rasterised / screen, fill.shaded / screen, fill.shadowTexels / 1e6 / kFillFrames);
     std::printf("  peak memory %.1f MiB\n", usage.ru_maxrss / 1024.0);
     presenter.close();
     return 0;

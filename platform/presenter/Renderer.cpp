@@ -125,7 +125,9 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.999, 1.0);
+    // On the far plane: drawn after the opaque world with a less-or-equal depth test, the sky
+    // shades only the pixels nothing else covers.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -262,6 +264,7 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &m.instances);
     }
     glDeleteVertexArrays(1, &skyVao_);
+    fill_.release();
     glDeleteFramebuffers(ShadowCascades::kCount, shadowFbos_.data());
     glDeleteTextures(1, &shadowTexture_);
     glDeleteProgram(litProgram_);
@@ -356,6 +359,7 @@ bool Renderer::init(std::string& error, ShaderDialect dialect) {
 }
 
 void Renderer::beginFrame(int width, int height) {
+    if (countFill_) fill_.beginFrame();
     drawCalls_ = 0;
     itemsDrawn_ = 0;
     shadowDrawCalls_ = 0;
@@ -379,7 +383,8 @@ void Renderer::cull(const std::vector<DrawItem>& items, const glm::mat4& viewPro
     planes[4] = m[3] + m[2];
     planes[5] = m[3] - m[2];
     for (auto& p : planes) p /= glm::length(glm::vec3(p));
-    for (auto& b : batches_) b.clear();
+    for (auto& list : visible_) list.clear();
+    blended_.clear();
     for (const DrawItem& item : items) {
         if (shadowPass && !item.castShadows) continue;
         const Mesh& mesh = meshes_[static_cast<size_t>(item.mesh)];
@@ -398,32 +403,90 @@ void Renderer::cull(const std::vector<DrawItem>& items, const glm::mat4& viewPro
         // Clip-space w is the distance along the view (1 for an orthographic view).
         const float w = glm::dot(m[3], glm::vec4(centre, 1.0f));
         if (radius * pixelsPerUnit < kSmallestPixels * std::max(w, 1e-3f)) continue;
-        auto& batch = batches_[static_cast<size_t>(item.mesh)];
-        const float* model = glm::value_ptr(item.model);
-        batch.insert(batch.end(), model, model + 16);
-        batch.insert(batch.end(), {item.color.r, item.color.g, item.color.b, item.color.a, item.emissive.r,
-                                   item.emissive.g, item.emissive.b, 0.0f});
+        // See-through items, and mirrored ones (their winding is turned inside out), go in the
+        // blended pass; the shadow passes take every caster as it is.
+        const bool blended = !shadowPass && (item.color.a < 1.0f || glm::determinant(glm::mat3(item.model)) < 0.0f);
+        if (blended) blended_.push_back({w, &item});
+        else visible_[static_cast<size_t>(item.mesh)].push_back({w, &item});
+    }
+}
+
+void Renderer::appendInstance(std::vector<float>& batch, const DrawItem& item) {
+    const float* model = glm::value_ptr(item.model);
+    batch.insert(batch.end(), model, model + 16);
+    batch.insert(batch.end(), {item.color.r, item.color.g, item.color.b, item.color.a, item.emissive.r, item.emissive.g,
+                               item.emissive.b, 0.0f});
+}
+
+void Renderer::drawBatch(MeshKind kind, const std::vector<float>& batch, bool shadowPass) {
+    if (batch.empty()) return;
+    const Mesh& mesh = meshes_[static_cast<size_t>(kind)];
+    const int count = static_cast<int>(batch.size() / kInstanceFloats);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(float)), batch.data(), GL_STREAM_DRAW);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++drawCalls_;
+    if (shadowPass) {
+        ++shadowDrawCalls_;
+        shadowItemsDrawn_ += count;
+    } else {
+        itemsDrawn_ += count;
     }
 }
 
 void Renderer::drawInstanced(bool shadowPass) {
-    for (size_t k = 0; k < meshes_.size(); ++k) {
-        const auto& batch = batches_[k];
-        if (batch.empty()) continue;
-        const Mesh& mesh = meshes_[k];
-        const int count = static_cast<int>(batch.size() / kInstanceFloats);
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.size() * sizeof(float)), batch.data(), GL_STREAM_DRAW);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
-        ++drawCalls_;
-        if (shadowPass) {
-            ++shadowDrawCalls_;
-            shadowItemsDrawn_ += count;
-        } else {
-            itemsDrawn_ += count;
-        }
+    // Near to far, within each mesh kind's call and across the calls (by each kind's nearest
+    // item): the depth test then rejects hidden fragments before they are shaded, which is what
+    // a tile-based phone GPU's hidden-surface removal and any early depth test thrive on.
+    // The shadow maps take their casters in the order found: depth alone is written there.
+    auto& order = kindOrder_;
+    order.clear();
+    for (size_t k = 0; k < visible_.size(); ++k) {
+        auto& list = visible_[k];
+        if (list.empty()) continue;
+        if (!shadowPass)
+            std::sort(list.begin(), list.end(), [](const Visible& a, const Visible& b) { return a.depth < b.depth; });
+        order.emplace_back(list.front().depth, k);
     }
+    if (!shadowPass) std::sort(order.begin(), order.end());
+    const bool culling = glIsEnabled(GL_CULL_FACE);
+    for (const auto& [nearest, k] : order) {
+        auto& batch = batches_[k];
+        batch.clear();
+        for (const Visible& v : visible_[k]) appendInstance(batch, *v.item);
+        // A plane is a single sheet, and the scenes show some from both sides (a sign, a window
+        // pane): it is the one kind drawn with its back faces. Its two triangles cost nothing.
+        const bool sheet = static_cast<MeshKind>(k) == MeshKind::Plane;
+        if (sheet && culling) glDisable(GL_CULL_FACE);
+        drawBatch(static_cast<MeshKind>(k), batch, shadowPass);
+        if (sheet && culling) glEnable(GL_CULL_FACE);
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::drawBlended() {
+    // Far to near, their front faces only and leaving the depth as it is, so each shows what lies
+    // behind it; runs of one mesh kind go in one instanced call. A mirrored item's winding is
+    // turned over, and a plane is a sheet seen from either side.
+    std::sort(blended_.begin(), blended_.end(), [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
+    auto mirrored = [](const DrawItem& item) { return glm::determinant(glm::mat3(item.model)) < 0.0f; };
+    glDepthMask(GL_FALSE);
+    for (size_t i = 0; i < blended_.size();) {
+        const MeshKind kind = blended_[i].item->mesh;
+        const bool flip = mirrored(*blended_[i].item);
+        auto& batch = batches_[static_cast<size_t>(kind)];
+        batch.clear();
+        for (; i < blended_.size() && blended_[i].item->mesh == kind && mirrored(*blended_[i].item) == flip; ++i)
+            appendInstance(batch, *blended_[i].item);
+        if (kind == MeshKind::Plane) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        glFrontFace(flip ? GL_CCW : GL_CW);
+        drawBatch(kind, batch, false);
+    }
+    glFrontFace(GL_CW);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 
@@ -450,7 +513,9 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
             glClear(GL_DEPTH_BUFFER_BIT);
             cull(items, cascades_.viewProj[c], 1.0f / cascades_.texel[c], true);
             glUniformMatrix4fv(viewProjAt, 1, GL_FALSE, glm::value_ptr(cascades_.viewProj[c]));
+            if (countFill_) fill_.beginShadow();
             drawInstanced(true);
+            if (countFill_) fill_.endShadow();
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -464,22 +529,12 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
         glClear(GL_COLOR_BUFFER_BIT);
     }
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (sky) {
-        glDisable(GL_DEPTH_TEST);
-        glUseProgram(skyProgram_);
-        glUniformMatrix4fv(uniform(skyProgram_, "uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-        glUniform3fv(uniform(skyProgram_, "uTop"), 1, glm::value_ptr(lighting.skyTop));
-        glUniform3fv(uniform(skyProgram_, "uHorizon"), 1, glm::value_ptr(lighting.skyHorizon));
-        glBindVertexArray(skyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++drawCalls_;
-    }
 
     glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     // The view mirrors x (our frame is left-handed, GL's is right-handed), which flips winding.
     glFrontFace(GL_CW);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(litProgram_);
     glUniformMatrix4fv(uniform(litProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(uniform(litProgram_, "uLightViewProj"), ShadowCascades::kCount, GL_FALSE,
@@ -497,10 +552,112 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
     glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTexture_);
     glUniform1i(uniform(litProgram_, "uShadow"), 0);
     cull(items, viewProj, camera.projection[1][1] * static_cast<float>(viewport.height) * 0.5f, false);
+
+    // Opaque first, near to far, without blending (a blend on every draw costs a tile-based
+    // GPU its hidden-surface removal) and with back faces culled; then the sky into what is left;
+    // then the see-through items over both.
+    const bool counting = countFill_ && !background;
+    if (counting) fill_.beginShaded();
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     drawInstanced(false);
+    glDisable(GL_CULL_FACE);
+    if (sky) drawSky(viewProj, lighting);
+    if (!blended_.empty()) {
+        glUseProgram(litProgram_);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        drawBlended();
+        glDisable(GL_BLEND);
+    }
+    if (counting) {
+        fill_.endShaded();
+        // Every fragment the same draws rasterise, hidden or not: drawn again with the depth test
+        // passing all, writing nothing.
+        fill_.beginRasterised();
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_ALWAYS);
+        glUseProgram(litProgram_);
+        glEnable(GL_CULL_FACE);
+        drawInstanced(false);
+        glDisable(GL_CULL_FACE);
+        if (sky) drawSky(viewProj, lighting);
+        glUseProgram(litProgram_);
+        drawBlended();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        fill_.endRasterised();
+    }
+    glDepthFunc(GL_LESS);
     glFrontFace(GL_CCW);
     glDisable(GL_SCISSOR_TEST);
 }
+
+void Renderer::drawSky(const glm::mat4& viewProj, const Lighting& lighting) {
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(skyProgram_);
+    glUniformMatrix4fv(uniform(skyProgram_, "uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    glUniform3fv(uniform(skyProgram_, "uTop"), 1, glm::value_ptr(lighting.skyTop));
+    glUniform3fv(uniform(skyProgram_, "uHorizon"), 1, glm::value_ptr(lighting.skyHorizon));
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+// Fragment counts by occlusion queries (desktop OpenGL: ES 3.0 has only "any sample passed").
+#if defined(CITYDRIVE_GLES)
+void Renderer::FillCounter::beginFrame() {}
+void Renderer::FillCounter::begin(int) {}
+void Renderer::FillCounter::end(int) {}
+FillCounts Renderer::FillCounter::collect() { return {}; }
+void Renderer::FillCounter::release() {}
+#else
+void Renderer::FillCounter::beginFrame() {
+    collect();
+    frame = {};
+}
+void Renderer::FillCounter::begin(int what) {
+    auto& list = queries[static_cast<size_t>(what)];
+    unsigned query = 0;
+    glGenQueries(1, &query);
+    list.push_back(query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+}
+void Renderer::FillCounter::end(int) { glEndQuery(GL_SAMPLES_PASSED); }
+FillCounts Renderer::FillCounter::collect() {
+    long long* totals[] = {&frame.shaded, &frame.rasterised, &frame.shadowTexels};
+    for (size_t k = 0; k < queries.size(); ++k) {
+        for (unsigned query : queries[k]) {
+            GLuint samples = 0;
+            glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+            *totals[k] += samples;
+        }
+        if (!queries[k].empty()) glDeleteQueries(static_cast<GLsizei>(queries[k].size()), queries[k].data());
+        queries[k].clear();
+    }
+    return frame;
+}
+void Renderer::FillCounter::release() {
+    for (auto& list : queries) {
+        if (!list.empty()) glDeleteQueries(static_cast<GLsizei>(list.size()), list.data());
+        list.clear();
+    }
+}
+#endif
+
+void Renderer::setFillCounting(bool on) {
+    if (!on) fill_.release();
+    countFill_ = on && !kGles;
+    fill_.frame = {};
+}
+
+FillCounts Renderer::fillCounts() { return countFill_ ? fill_.collect() : FillCounts{}; }
 
 void Renderer::readPixels(int width, int height, std::vector<unsigned char>& rgba) const {
     rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);

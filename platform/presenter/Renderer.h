@@ -1,9 +1,11 @@
 // platform/presenter/Renderer.h — draws the 3D world with OpenGL 3.3 core (or OpenGL ES 3.0).
 //
-// One frame: a sky gradient, the sun's shadow cascades (of the items that cast shadows), then
-// every item lit by the sun with filtered shadows and distance fog. Items of one mesh kind are
-// drawn instanced in one call (per pass), after frustum culling, so the draw calls stay few
-// whatever the city's size.
+// One frame: the sun's shadow cascades (of the items that cast shadows), then the opaque items
+// lit by the sun with filtered shadows and distance fog, near to far without blending and with
+// back faces culled, then the sky gradient into the pixels nothing covers, then the see-through
+// items far to near. Written for tile-based phone GPUs: every covered pixel is shaded about
+// once. Items of one mesh kind are drawn instanced in one call (per pass), after frustum
+// culling, so the draw calls stay few whatever the city's size.
 //
 // Shadows: three cascades, each fitted around its slice of the view (near slices small, so the
 // shadows close to the camera get fine texels), snapped to whole texels so they do not crawl as
@@ -74,6 +76,13 @@ struct ShadowCascades {
 // can shade the slice.
 ShadowCascades fitShadowCascades(const CameraView& camera, const Lighting& lighting, int mapSize);
 
+// Fragments of one frame's main view and shadow maps, counted by the GPU (desktop OpenGL only).
+struct FillCounts {
+    long long rasterised = 0;    // every fragment the main view's draws produce, hidden or not
+    long long shaded = 0;        // those that pass the depth test when drawn (what gets shaded)
+    long long shadowTexels = 0;  // depth texels written into the shadow maps
+};
+
 struct Viewport {
     int x = 0, y = 0, width = 0, height = 0;
 };
@@ -103,6 +112,10 @@ public:
     int shadowItemsDrawn() const { return shadowItemsDrawn_; }
     // The cascades of the last view drawn with shadows.
     const ShadowCascades& cascades() const { return cascades_; }
+    // Counting the fragments costs a second pass of the main view and a wait for the GPU: for
+    // benchmarks. The counts are those of the frames since the last beginFrame.
+    void setFillCounting(bool on);
+    FillCounts fillCounts();
     // The current framebuffer as RGBA, top row first.
     void readPixels(int width, int height, std::vector<unsigned char>& rgba) const;
 
@@ -116,7 +129,34 @@ private:
     // screen are left out (a lamppost three blocks away, a kerb on the minimap): they would
     // only flicker. `pixelsPerUnit` = projection[1][1] × viewport height / 2.
     void cull(const std::vector<DrawItem>& items, const glm::mat4& viewProj, float pixelsPerUnit, bool shadowPass);
+    // Draws what the last cull kept: the opaque batches (near to far in the main view), or the
+    // see-through ones (far to near).
     void drawInstanced(bool shadowPass);
+    void drawBlended();
+    void drawSky(const glm::mat4& viewProj, const Lighting& lighting);
+    static void appendInstance(std::vector<float>& batch, const DrawItem& item);
+    void drawBatch(MeshKind kind, const std::vector<float>& batch, bool shadowPass);
+
+    struct Visible {
+        float depth;  // along the view, of the item's centre
+        const DrawItem* item;
+    };
+    struct FillCounter {
+        enum { Shaded, Rasterised, Shadow };
+        std::array<std::vector<unsigned>, 3> queries;
+        FillCounts frame;
+        void beginFrame();
+        void begin(int what);
+        void end(int what);
+        FillCounts collect();
+        void release();
+        void beginShaded() { begin(Shaded); }
+        void endShaded() { end(Shaded); }
+        void beginRasterised() { begin(Rasterised); }
+        void endRasterised() { end(Rasterised); }
+        void beginShadow() { begin(Shadow); }
+        void endShadow() { end(Shadow); }
+    };
 
     unsigned litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
     unsigned skyVao_ = 0;
@@ -125,6 +165,11 @@ private:
     ShadowCascades cascades_;
     std::array<Mesh, static_cast<size_t>(MeshKind::Count)> meshes_{};
     std::array<std::vector<float>, static_cast<size_t>(MeshKind::Count)> batches_;
+    std::array<std::vector<Visible>, static_cast<size_t>(MeshKind::Count)> visible_;
+    std::vector<Visible> blended_;
+    std::vector<std::pair<float, size_t>> kindOrder_;  // the main view's calls, nearest kind first
+    FillCounter fill_;
+    bool countFill_ = false;
     int drawCalls_ = 0;
     int itemsDrawn_ = 0;
     int shadowDrawCalls_ = 0;

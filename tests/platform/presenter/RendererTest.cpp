@@ -325,5 +325,46 @@ TEST_F(ShadowPicture, APolesShadowFallsOnTheCarBesideItAndNowhereElse) {
     }
 }
 
+
+// Drawn for a tile-based GPU: a stack of walls given far to near (the worst order) is still
+// shaded about once per covered pixel, because the opaque items are drawn near to far; their
+// back faces are culled; the sky shades only what nothing covers; a see-through pane in front
+// of them blends over the nearest wall, whatever order it is given in.
+TEST_F(ShadowPicture, EachCoveredPixelIsShadedAboutOnceAndSeeThroughItemsBlendOverIt) {
+    renderer = std::make_unique<Renderer>();
+    std::string error;
+    ASSERT_TRUE(renderer->init(error)) << error;
+    renderer->setFillCounting(true);
+    camera = cameraAt({0, 1, -10}, {0, 1, 0});
+    std::vector<DrawItem> items;
+    constexpr int kWalls = 8;
+    for (int i = kWalls - 1; i >= 0; --i)  // far to near
+        items.push_back(box({0, 1, static_cast<float>(i)}, {60, 40, 0.2f}, {0.8f, 0.1f, 0.1f, 1.0f}));
+    DrawItem pane = box({0, 1, -2}, {2, 1, 0.05f}, {0.1f, 0.1f, 0.9f, 0.5f});
+    pane.castShadows = false;
+    for (bool paneFirst : {true, false}) {
+        SCOPED_TRACE(paneFirst ? "pane given first" : "pane given last");
+        std::vector<DrawItem> scene = items;
+        scene.insert(paneFirst ? scene.begin() : scene.end(), pane);
+        draw(*renderer, scene);
+        const FillCounts fill = renderer->fillCounts();
+        const double screen = static_cast<double>(width) * height;
+        // Each wall fills the screen; everything behind the nearest one is rasterised but
+        // rejected before shading, and so is the sky, so shaded ≈ the screen plus the pane.
+        EXPECT_GT(fill.rasterised, 0.8 * kWalls * screen) << "the hidden walls and the sky are rasterised";
+        EXPECT_LT(fill.shaded, 1.15 * screen) << "hidden walls were shaded: not drawn near to far";
+        EXPECT_GT(fill.shadowTexels, 0);
+        // The pane's middle: half its blue over the nearest wall's red.
+        const glm::vec4 c = camera.projection * camera.view * glm::vec4(0, 1, -2, 1);
+        const int x = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * static_cast<float>(width));
+        const int y = static_cast<int>((0.5f - c.y / c.w * 0.5f) * static_cast<float>(height));
+        const unsigned char* px = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        EXPECT_GT(px[0], 40) << "the wall behind the pane does not show through it";
+        EXPECT_GT(px[2], 60) << "the pane is missing";
+    }
+    renderer->setFillCounting(false);
+    renderer.reset();
+}
+
 }  // namespace
 }  // namespace engine::gfx

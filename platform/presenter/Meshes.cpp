@@ -1,6 +1,9 @@
 #include "platform/presenter/Meshes.h"
 
 #include <cmath>
+#include <map>
+
+#include "platform/render/ModelLibrary.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -135,6 +138,40 @@ MeshData buildMesh(MeshKind kind) {
         case MeshKind::Count: break;
     }
     return box();
+}
+
+namespace {
+struct ModelTable {
+    std::map<std::string, int, std::less<>> indexOf;
+    std::vector<const ModelData*> models;
+};
+ModelTable& modelTable() {
+    static ModelTable table;
+    return table;
+}
+}  // namespace
+
+int modelIndex(const std::string& name) {
+    ModelTable& table = modelTable();
+    if (auto it = table.indexOf.find(name); it != table.indexOf.end()) return it->second;
+    const ModelData* model = ModelLibrary::instance().find(name);
+    if (!model) return -1;
+    table.models.push_back(model);
+    return table.indexOf[name] = static_cast<int>(table.models.size() - 1);
+}
+
+MeshData modelMesh(int index) {
+    MeshData m;
+    const ModelTable& table = modelTable();
+    if (index < 0 || static_cast<size_t>(index) >= table.models.size()) return box();
+    const engine::MeshData& source = table.models[static_cast<size_t>(index)]->mesh;
+    m.positions = source.positions;
+    m.normals = source.normals;
+    m.colors = source.colors;
+    m.indices.assign(source.indices.begin(), source.indices.end());
+    m.boundingRadius = 0.0f;
+    for (const auto& p : m.positions) m.boundingRadius = std::max(m.boundingRadius, glm::length(p));
+    return m;
 }
 
 }  // namespace engine::gfx

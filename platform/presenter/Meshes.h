@@ -6,6 +6,7 @@
 // renderer's size.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -18,9 +19,16 @@ struct MeshData {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
     std::vector<unsigned> indices;
-    float boundingRadius = 1.0f;  // of the unit mesh, for culling
+    std::vector<glm::vec4> colors;  // modelled meshes: a colour per position, w its paint weight
+    float boundingRadius = 1.0f;    // of the unit mesh, for culling
 };
 
 MeshData buildMesh(MeshKind kind);
+
+// Modelled meshes (content/models) are numbered in the order the scene reading meets them; the
+// renderer draws number i from modelMesh(i), in the unit box like the built-in box.
+// -1 for a name whose model cannot be had (the item is drawn as a box).
+int modelIndex(const std::string& name);
+MeshData modelMesh(int index);
 
 }  // namespace engine::gfx

@@ -27,6 +27,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aEmissive;
+layout(location = 8) in vec4 aTint;  // a modelled mesh's own colour, w its paint weight
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj[3];
 uniform vec3 uTexel;   // world size of a texel of each cascade
@@ -43,8 +44,9 @@ void main() {
     vWorld = world.xyz;
     vec3 n = normalize(mat3(aModel) * aNormal);
     vNormal = n;
-    vColor = aColor;
-    vEmissive = aEmissive.rgb;
+    // Paint takes the item's colour (shaded by the tint's grey); the rest keeps its own colour.
+    vColor = vec4(mix(aTint.rgb, aColor.rgb * aTint.rgb, aTint.a), aColor.a);
+    vEmissive = aEmissive.rgb * aTint.a;
     // Normal offset: look the shadow up a little off the surface, towards the sun, more so the
     // more the surface turns from it (a wall in grazing light would shade itself otherwise).
     float facing = dot(n, -uSunDir);
@@ -283,45 +285,8 @@ bool Renderer::init(std::string& error, ShaderDialect dialect) {
         return false;
     }
 
-    for (size_t k = 0; k < meshes_.size(); ++k) {
-        const MeshData data = buildMesh(static_cast<MeshKind>(k));
-        Mesh& m = meshes_[k];
-        m.indexCount = static_cast<int>(data.indices.size());
-        m.radius = data.boundingRadius;
-        std::vector<float> interleaved;
-        for (size_t i = 0; i < data.positions.size(); ++i) {
-            interleaved.insert(interleaved.end(), {data.positions[i].x, data.positions[i].y, data.positions[i].z,
-                                                   data.normals[i].x, data.normals[i].y, data.normals[i].z});
-        }
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-                     GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-        glGenBuffers(1, &m.ebo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.instances);
-        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-        const GLsizei stride = kInstanceFloats * sizeof(float);
-        for (int col = 0; col < 4; ++col) {
-            glEnableVertexAttribArray(2 + col);
-            glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(col * 4 * sizeof(float)));
-            glVertexAttribDivisor(2 + col, 1);
-        }
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16 * sizeof(float)));
-        glVertexAttribDivisor(6, 1);
-        glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(20 * sizeof(float)));
-        glVertexAttribDivisor(7, 1);
-    }
+    meshes_.resize(static_cast<size_t>(MeshKind::Count));
+    for (size_t k = 0; k < meshes_.size(); ++k) upload(meshes_[k], buildMesh(static_cast<MeshKind>(k)));
     glBindVertexArray(0);
     glGenVertexArrays(1, &skyVao_);
 
@@ -358,6 +323,62 @@ bool Renderer::init(std::string& error, ShaderDialect dialect) {
     return true;
 }
 
+void Renderer::upload(Mesh& m, const MeshData& data) {
+    m.indexCount = static_cast<int>(data.indices.size());
+    m.radius = data.boundingRadius;
+    std::vector<float> interleaved;
+    interleaved.reserve(data.positions.size() * 10);
+    for (size_t i = 0; i < data.positions.size(); ++i) {
+        const glm::vec4 tint = i < data.colors.size() ? data.colors[i] : glm::vec4(1.0f);
+        interleaved.insert(interleaved.end(), {data.positions[i].x, data.positions[i].y, data.positions[i].z,
+                                               data.normals[i].x, data.normals[i].y, data.normals[i].z, tint.r, tint.g,
+                                               tint.b, tint.a});
+    }
+    constexpr GLsizei vertexStride = 10 * sizeof(float);
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, vertexStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, vertexStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, vertexStride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.instances);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (int col = 0; col < 4; ++col) {
+        glEnableVertexAttribArray(2 + col);
+        glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(col * 4 * sizeof(float)));
+        glVertexAttribDivisor(2 + col, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16 * sizeof(float)));
+    glVertexAttribDivisor(6, 1);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(20 * sizeof(float)));
+    glVertexAttribDivisor(7, 1);
+    glBindVertexArray(0);
+}
+
+size_t Renderer::slotOf(const DrawItem& item) {
+    if (item.modelMesh < 0) return static_cast<size_t>(item.mesh);
+    const size_t slot = static_cast<size_t>(MeshKind::Count) + static_cast<size_t>(item.modelMesh);
+    // A model seen for the first time is uploaded once and kept.
+    while (meshes_.size() <= slot) {
+        Mesh& m = meshes_.emplace_back();
+        upload(m, gfx::modelMesh(static_cast<int>(meshes_.size() - 1 - static_cast<size_t>(MeshKind::Count))));
+    }
+    return slot;
+}
+
 void Renderer::beginFrame(int width, int height) {
     if (countFill_) fill_.beginFrame();
     drawCalls_ = 0;
@@ -383,11 +404,14 @@ void Renderer::cull(const std::vector<DrawItem>& items, const glm::mat4& viewPro
     planes[4] = m[3] + m[2];
     planes[5] = m[3] - m[2];
     for (auto& p : planes) p /= glm::length(glm::vec3(p));
+    visible_.resize(meshes_.size());
     for (auto& list : visible_) list.clear();
     blended_.clear();
     for (const DrawItem& item : items) {
         if (shadowPass && !item.castShadows) continue;
-        const Mesh& mesh = meshes_[static_cast<size_t>(item.mesh)];
+        const size_t slot = slotOf(item);
+        if (slot >= visible_.size()) visible_.resize(slot + 1);
+        const Mesh& mesh = meshes_[slot];
         const glm::vec3 centre(item.model[3]);
         const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
                                       glm::length(glm::vec3(item.model[2]))});
@@ -407,7 +431,7 @@ void Renderer::cull(const std::vector<DrawItem>& items, const glm::mat4& viewPro
         // blended pass; the shadow passes take every caster as it is.
         const bool blended = !shadowPass && (item.color.a < 1.0f || glm::determinant(glm::mat3(item.model)) < 0.0f);
         if (blended) blended_.push_back({w, &item});
-        else visible_[static_cast<size_t>(item.mesh)].push_back({w, &item});
+        else visible_[slot].push_back({w, &item});
     }
 }
 
@@ -418,9 +442,9 @@ void Renderer::appendInstance(std::vector<float>& batch, const DrawItem& item) {
                                item.emissive.b, 0.0f});
 }
 
-void Renderer::drawBatch(MeshKind kind, const std::vector<float>& batch, bool shadowPass) {
+void Renderer::drawBatch(size_t slot, const std::vector<float>& batch, bool shadowPass) {
     if (batch.empty()) return;
-    const Mesh& mesh = meshes_[static_cast<size_t>(kind)];
+    const Mesh& mesh = meshes_[slot];
     const int count = static_cast<int>(batch.size() / kInstanceFloats);
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, mesh.instances);
@@ -452,14 +476,15 @@ void Renderer::drawInstanced(bool shadowPass) {
     if (!shadowPass) std::sort(order.begin(), order.end());
     const bool culling = glIsEnabled(GL_CULL_FACE);
     for (const auto& [nearest, k] : order) {
+        if (batches_.size() < meshes_.size()) batches_.resize(meshes_.size());
         auto& batch = batches_[k];
         batch.clear();
         for (const Visible& v : visible_[k]) appendInstance(batch, *v.item);
         // A plane is a single sheet, and the scenes show some from both sides (a sign, a window
         // pane): it is the one kind drawn with its back faces. Its two triangles cost nothing.
-        const bool sheet = static_cast<MeshKind>(k) == MeshKind::Plane;
+        const bool sheet = k == static_cast<size_t>(MeshKind::Plane);
         if (sheet && culling) glDisable(GL_CULL_FACE);
-        drawBatch(static_cast<MeshKind>(k), batch, shadowPass);
+        drawBatch(k, batch, shadowPass);
         if (sheet && culling) glEnable(GL_CULL_FACE);
     }
     glBindVertexArray(0);
@@ -472,17 +497,18 @@ void Renderer::drawBlended() {
     std::sort(blended_.begin(), blended_.end(), [](const Visible& a, const Visible& b) { return a.depth > b.depth; });
     auto mirrored = [](const DrawItem& item) { return glm::determinant(glm::mat3(item.model)) < 0.0f; };
     glDepthMask(GL_FALSE);
+    if (batches_.size() < meshes_.size()) batches_.resize(meshes_.size());
     for (size_t i = 0; i < blended_.size();) {
-        const MeshKind kind = blended_[i].item->mesh;
+        const size_t slot = slotOf(*blended_[i].item);
         const bool flip = mirrored(*blended_[i].item);
-        auto& batch = batches_[static_cast<size_t>(kind)];
+        auto& batch = batches_[slot];
         batch.clear();
-        for (; i < blended_.size() && blended_[i].item->mesh == kind && mirrored(*blended_[i].item) == flip; ++i)
+        for (; i < blended_.size() && slotOf(*blended_[i].item) == slot && mirrored(*blended_[i].item) == flip; ++i)
             appendInstance(batch, *blended_[i].item);
-        if (kind == MeshKind::Plane) glDisable(GL_CULL_FACE);
+        if (slot == static_cast<size_t>(MeshKind::Plane)) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
         glFrontFace(flip ? GL_CCW : GL_CW);
-        drawBatch(kind, batch, false);
+        drawBatch(slot, batch, false);
     }
     glFrontFace(GL_CW);
     glDisable(GL_CULL_FACE);

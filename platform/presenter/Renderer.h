@@ -30,6 +30,7 @@ struct DrawItem {
     glm::vec4 color{1.0f};
     glm::vec3 emissive{0.0f};
     bool castShadows = true;
+    int modelMesh = -1;  // a modelled mesh (see Meshes.h: modelIndex) instead of `mesh`, when set
 };
 
 struct CameraView {
@@ -125,6 +126,7 @@ private:
         int indexCount = 0;
         float radius = 1.0f;
     };
+    static void upload(Mesh& m, const MeshData& data);
     // Fills the batches with the items inside the view. Items smaller than about a pixel on
     // screen are left out (a lamppost three blocks away, a kerb on the minimap): they would
     // only flicker. `pixelsPerUnit` = projection[1][1] × viewport height / 2.
@@ -135,7 +137,9 @@ private:
     void drawBlended();
     void drawSky(const glm::mat4& viewProj, const Lighting& lighting);
     static void appendInstance(std::vector<float>& batch, const DrawItem& item);
-    void drawBatch(MeshKind kind, const std::vector<float>& batch, bool shadowPass);
+    void drawBatch(size_t slot, const std::vector<float>& batch, bool shadowPass);
+    // The mesh slot an item draws from: a built-in kind, or a model (uploaded when first met).
+    size_t slotOf(const DrawItem& item);
 
     struct Visible {
         float depth;  // along the view, of the item's centre
@@ -163,9 +167,9 @@ private:
     unsigned shadowTexture_ = 0;  // one depth texture array, a layer per cascade
     std::array<unsigned, ShadowCascades::kCount> shadowFbos_{};
     ShadowCascades cascades_;
-    std::array<Mesh, static_cast<size_t>(MeshKind::Count)> meshes_{};
-    std::array<std::vector<float>, static_cast<size_t>(MeshKind::Count)> batches_;
-    std::array<std::vector<Visible>, static_cast<size_t>(MeshKind::Count)> visible_;
+    std::vector<Mesh> meshes_;  // the built-in kinds, then the models in the order first drawn
+    std::vector<std::vector<float>> batches_;
+    std::vector<std::vector<Visible>> visible_;
     std::vector<Visible> blended_;
     std::vector<std::pair<float, size_t>> kindOrder_;  // the main view's calls, nearest kind first
     FillCounter fill_;

@@ -26,6 +26,7 @@ gfx::MeshKind kindOf(PrimitiveShape shape) {
         case PrimitiveShape::Cylinder: return gfx::MeshKind::Cylinder;
         case PrimitiveShape::Plane: return gfx::MeshKind::Plane;
         case PrimitiveShape::Wedge: return gfx::MeshKind::Wedge;
+        case PrimitiveShape::Model: return gfx::MeshKind::Box;  // the model's box, if it is missing
     }
     return gfx::MeshKind::Box;
 }
@@ -84,6 +85,7 @@ struct Gathering {
 void addRenderer(const MeshRenderer& renderer, const glm::mat4& frame, Gathering& g) {
     gfx::DrawItem& item = g.items.emplace_back();
     item.mesh = kindOf(renderer.mesh.shape);
+    if (renderer.mesh.shape == PrimitiveShape::Model) item.modelMesh = gfx::modelIndex(renderer.mesh.model);
     Vec3 half = renderer.localHalfExtents();
     if (item.mesh == gfx::MeshKind::Plane) half.y = 1.0f;
     const Vec3 scale = half / unitHalfExtents(item.mesh);

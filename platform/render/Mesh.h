@@ -8,17 +8,20 @@
 //   Plane     `size.x` × `size.z` at y = 0, seen from above (+y)
 //   Wedge     a ramp in the box `size`: flat bottom, vertical back face at +z, sloping down
 //             towards -z (you drive up it going forward)
+//   Model     the modelled mesh `model` (content/models/NAME.json) stretched to the box `size`
 // `segments` is the number of steps around round shapes (3..128).
 // Composite models (a car body, a barrier with posts) are child objects each carrying their
 // own mesh renderer in scene data.
 #pragma once
+
+#include <string>
 
 #include "platform/core/Math.h"
 #include "platform/core/Reflect.h"
 
 namespace engine {
 
-enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Plane, Wedge };
+enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Plane, Wedge, Model };
 
 struct Mesh {
     PrimitiveShape shape = PrimitiveShape::Box;
@@ -26,6 +29,7 @@ struct Mesh {
     float radius = 0.5f;
     float height = 2.0f;
     int segments = 24;
+    std::string model;  // the Model shape's file name
 
     friend bool operator==(const Mesh&, const Mesh&) = default;
 };
@@ -33,8 +37,8 @@ struct Mesh {
 }  // namespace engine
 
 ENGINE_ENUM(engine::PrimitiveShape, {"Box", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Cylinder", 3}, {"Plane", 4},
-            {"Wedge", 5})
+            {"Wedge", 5}, {"Model", 6})
 
 namespace engine {
-REFLECT(Mesh, FIELD(shape), FIELD(size), FIELD(radius), FIELD(height), FIELD(segments))
+REFLECT(Mesh, FIELD(shape), FIELD(size), FIELD(radius), FIELD(height), FIELD(segments), FIELD(model))
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "platform/render/MeshBuilder.h"
 
+#include "platform/render/ModelLibrary.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -159,6 +161,15 @@ MeshData MeshBuilder::build(const Mesh& mesh) {
             break;
         }
         case PrimitiveShape::Wedge: wedge(w, s.size * 0.5f); break;
+        case PrimitiveShape::Model:
+            if (const ModelData* model = ModelLibrary::instance().find(mesh.model)) {
+                out = model->mesh;
+                for (auto& p : out.positions) p *= s.size;
+                for (auto& n : out.normals) n = glm::normalize(n / glm::max(s.size, Vec3(1e-6f)));
+            } else {
+                box(w, s.size * 0.5f);
+            }
+            break;
     }
     return out;
 }
@@ -167,7 +178,8 @@ Vec3 MeshBuilder::halfExtents(const Mesh& mesh) {
     const Sizes s = sanitized(mesh);
     switch (mesh.shape) {
         case PrimitiveShape::Box:
-        case PrimitiveShape::Wedge: return s.size * 0.5f;
+        case PrimitiveShape::Wedge:
+        case PrimitiveShape::Model: return s.size * 0.5f;
         case PrimitiveShape::Sphere: return Vec3(s.radius);
         case PrimitiveShape::Capsule:
         case PrimitiveShape::Cylinder: return {s.radius, s.height * 0.5f, s.radius};

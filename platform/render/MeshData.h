@@ -9,6 +9,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 namespace engine {
 
@@ -17,6 +18,8 @@ struct MeshData {
     std::vector<glm::vec3> normals;  // unit length, one per position
     std::vector<glm::vec2> uvs;      // one per position
     std::vector<uint32_t> indices;
+    // Modelled meshes only: a colour per position, its w the paint weight (see ModelLibrary.h).
+    std::vector<glm::vec4> colors;
 
     size_t triangleCount() const { return indices.size() / 3; }
 };

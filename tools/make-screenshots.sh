@@ -6,9 +6,10 @@ bin=${1:-build/game/citydrive}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
-shot() {  # shot [--phone] SCENE FILE SCRIPT-LINES...
+shot() {  # shot [--phone | --window WxH] SCENE FILE SCRIPT-LINES...
   local options=()
   if [ "$1" = --phone ]; then options=(--phone); shift; fi
+  if [ "$1" = --window ]; then options=(--window "$2"); shift 2; fi
   local scene=$1 file=$2; shift 2
   printf '%s\n' "$@" "screenshot docs/$file" > "$data/shot.script"
   "$bin" --headless "${options[@]}" --scene "$scene" --data-dir "$data" --script "$data/shot.script" > /dev/null
@@ -64,4 +65,7 @@ shot GamePlay1 mission-explosion.png "frames 2" "wait 5.2" "teleport Player -101
 shot ShatterLab shatter-smash.png "frames 100" "call Effects Shatterer.Shatter Row/B1" \
   "call Effects Shatterer.Shatter Row/B2" "call Effects Shatterer.Shatter Row/B3" "wait 0.25"
 shot ShatterLab shatter-effects.png "frames 140"
+# The showroom's ten vehicles, in showroom order from the front row's left: side and three-quarter.
+shot --window 1600x720 VehicleLineup vehicles-side.png "frames 2"
+shot --window 1600x720 VehicleLineupAngle vehicles-angle.png "frames 2"
 echo "screenshots written to docs/"

@@ -14,6 +14,7 @@ import math
 import pathlib
 import random
 
+import bodies
 from figure import figure
 from scenedata import call
 
@@ -130,6 +131,8 @@ def car_template():
     wheels = [("WheelFL", -0.86, 1.35, True), ("WheelFR", 0.86, 1.35, True),
               ("WheelRL", -0.86, -1.3, False), ("WheelRR", 0.86, -1.3, False)]
     length = 4.3
+    body_model, body_size, body_centre = bodies.body("sedan", length, 1.78, -0.12, 0.44, (2.2, 0.62, -0.25), 1.33,
+                                                     -0.2, 0.35, name="body-traffic-sedan")
     return obj("Car", components=[
         {"type": "Rigidbody", "mass": 1200, "angularDrag": 0.5, "centreOfMass": [0, -0.4, 0]},
         {"type": "BoxCollider", "size": [1.9, 1.2, length], "centre": [0, 0.3, 0]},
@@ -145,19 +148,18 @@ def car_template():
          "layerMask": [0], "horn": "."},
         {"type": "AudioSource", "clip": "horn"},
     ], children=[
-        obj("Body", [0, 0.16, 0], components=[box([1.78, 0.56, 4.3], paint)]),
-        obj("Hood", [0, 0.47, 1.55], components=[box([1.8, 0.1, 1.2], paint)]),
-        obj("Cabin", [0, 0.72, -0.25], components=[box([1.72, 0.62, 2.2], paint)]),
-        # A band of dark glass round the cabin: windscreen, side and rear windows.
-        obj("Windows", [0, 0.7, -0.25], components=[box([1.76, 0.4, 2.26], "CarGlass")]),
-        obj("BumperFront", [0, -0.1, 2.18], components=[box([1.8, 0.24, 0.16], "DarkGrey")]),
-        obj("BumperRear", [0, -0.1, -2.18], components=[box([1.8, 0.24, 0.16], "DarkGrey")]),
-        obj("TailLights", [0, 0.25, -2.16], components=[box([1.6, 0.14, 0.04], "TailLight")]),
+        # The sedan's modelled body (bodies.py) in this car's sizes: deck 0.44 m up, the cabin
+        # 2.2 m long and 0.62 m high 0.25 m behind the middle, wheels of 0.35 m round 1.33 m
+        # axles.
+        obj("Body", body_centre, components=[{"type": "MeshRenderer",
+                                              "mesh": {"shape": "Model", "model": body_model, "size": body_size},
+                                              "materials": [paint]}]),
+        obj("TailLights", [0, 0.12, -2.16], components=[box([1.5, 0.12, 0.04], "TailLight")]),
         # A light bar across the front (a chrome grille between the lamps), brake lights over
         # the tail lights.
-        obj("Lights", [0, 0.18, 2.16], components=[box([1.66, 0.16, 0.06], "Headlight")]),
-        obj("Grille", [0, 0.18, 2.18], components=[box([0.8, 0.18, 0.06], "Chrome")]),
-        obj("BrakeLights", [0, 0.25, -2.19], components=[box([1.64, 0.16, 0.04], "BrakeLight")]),
+        obj("Lights", [0, 0.08, 2.16], components=[box([1.5, 0.12, 0.06], "Headlight")]),
+        obj("Grille", [0, 0.08, 2.18], components=[box([0.7, 0.14, 0.06], "Chrome")]),
+        obj("BrakeLights", [0, 0.12, -2.19], components=[box([1.5, 0.12, 0.04], "BrakeLight")]),
     ] + [wheel(n, x, -0.2, z, 0.35, 0.24) for n, x, z, _ in wheels] + [
         # The driver's door hangs on a hinge at its front edge; boarding swings the pivot.
         obj("DoorPivot", [-0.97, 0.25, 0.6], components=[{"type": "AudioSource", "clip": "door-open"}], children=[
@@ -204,7 +206,7 @@ def bike_template():
 
 def paint_overrides(paint):
     return {p: {"components": [{"type": "MeshRenderer", "materials": [paint]}]}
-            for p in ("Body", "Hood", "Cabin", "DoorPivot/DoorPanel")}
+            for p in ("Body", "DoorPivot/DoorPanel")}
 
 
 # Street furniture templates have their origin half way up the pole (the pole is the root's

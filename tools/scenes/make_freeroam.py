@@ -16,6 +16,7 @@ import pathlib
 import random
 import sys
 
+import bodies
 import make_city as city
 import missions
 import roadside
@@ -63,6 +64,8 @@ STYLES = {
     "suv": dict(length=4.7, width=2.0, body=0.78, cabin=(2.9, 0.72, 0.45), wheel=0.4),
     "round": dict(length=4.1, width=1.8, body=0.5, cabin=(2.0, 0.56, 0.55), wheel=0.34, round=True),
     "limo": dict(length=5.0, width=1.85, body=0.55, cabin=(2.6, 0.6, 0.3), wheel=0.35),
+    "pickup": dict(length=4.8, width=1.95, body=0.72, cabin=(1.6, 0.74, -0.75), wheel=0.4),
+    "roadster": dict(length=3.9, width=1.8, body=0.5, cabin=(1.2, 0.4, 0.3), wheel=0.33),
 }
 
 # The showroom's ten vehicles in showroom order (index = the stored "SelectedCar").
@@ -75,8 +78,8 @@ SHOWROOM = [
     ("Raudi q9", "suv", "CarPaintSilver"),
     ("forshe 99", "round", "CarPaintTeal"),
     ("Mercidies c19", "limo", "CarPaintBlack"),
-    ("dmw 9", "sedan", "CarPaintPurple"),
-    ("Sports Ferari", "racer", "CarPaintYellow"),
+    ("dmw 9", "pickup", "CarPaintPurple"),
+    ("Sports Ferari", "roadster", "CarPaintYellow"),
 ]
 
 
@@ -97,7 +100,9 @@ def minimap_handler(root="."):
             "mapPlan": "MapPlane", "go": root}
 
 
-def car(name, style, paint, ai=True, with_driver=False, **extra):
+def frame_of(style):
+    """A style's sizes in the vehicle's frame: length, width, body height, cabin (length, height,
+    centre z), wheel radius, wheel centre height, body centre height, deck height, axle z."""
     s = STYLES[style]
     L, W, H = s["length"], s["width"], s["body"]
     cab_len, cab_h, cab_back = s["cabin"]
@@ -106,35 +111,32 @@ def car(name, style, paint, ai=True, with_driver=False, **extra):
     body_y = wy + r * 0.4 + H / 2     # the body's floor a little above the axles
     top = body_y + H / 2
     axle = L / 2 - 0.75 - (r - 0.34)
+    return L, W, H, (cab_len, cab_h, -cab_back), r, wy, body_y, top, axle
+
+
+def body_of(style):
+    """The style's modelled body: its model name, size and centre (written by bodies.py)."""
+    L, W, H, cab, r, wy, body_y, top, axle = frame_of(style)
+    return bodies.body(style, L, W, body_y - H / 2, top, cab, axle, wy, r)
+
+
+def car(name, style, paint, ai=True, with_driver=False, **extra):
+    s = STYLES[style]
+    L, W, H, (cab_len, cab_h, cab_z), r, wy, body_y, top, axle = frame_of(style)
     wheels = [("WheelFL", -W / 2 + 0.05, axle, True), ("WheelFR", W / 2 - 0.05, axle, True),
               ("WheelRL", -W / 2 + 0.05, -axle, False), ("WheelRR", W / 2 - 0.05, -axle, False)]
-    cab_z = -cab_back
-    parts = []
-    if s.get("wedge"):
-        # A low wedge: the nose slopes down to the front.
-        parts += [obj("Body", [0, body_y, -L * 0.15], components=[box([W, H, L * 0.7], paint)]),
-                  obj("Nose", [0, body_y, L * 0.35], rotation=[0, 180, 0], components=[shape("Wedge", paint, size=[W, H, L * 0.3])])]
-    elif s.get("round"):
-        parts += [obj("Body", [0, body_y, 0], components=[box([W, H, L - 0.9], paint)]),
-                  obj("NoseRound", [0, body_y, L / 2 - 0.45], rotation=[0, 0, 90],
-                      components=[shape("Cylinder", paint, radius=H / 2, height=W)]),
-                  obj("TailRound", [0, body_y, -L / 2 + 0.45], rotation=[0, 0, 90],
-                      components=[shape("Cylinder", paint, radius=H / 2, height=W)])]
-    else:
-        parts.append(obj("Body", [0, body_y, 0], components=[box([W, H, L], paint)]))
-    if s.get("round"):
-        parts.append(obj("Cabin", [0, top + cab_h / 2 - 0.05, cab_z],
-                         components=[shape("Capsule", paint, radius=cab_h * 0.9, height=cab_len)],
-                         rotation=[90, 0, 0]))
-    else:
-        parts.append(obj("Cabin", [0, top + cab_h / 2, cab_z], components=[box([W - 0.08, cab_h, cab_len], paint)]))
-    parts.append(obj("Windows", [0, top + cab_h * 0.5, cab_z],
-                     components=[box([W - 0.04, cab_h * 0.62, cab_len + 0.06], "CarGlass")]))
-    parts += [
-        obj("BumperFront", [0, body_y - H / 2 + 0.12, L / 2 + 0.05], components=[box([W, 0.24, 0.16], "DarkGrey")]),
-        obj("BumperRear", [0, body_y - H / 2 + 0.12, -L / 2 - 0.05], components=[box([W, 0.24, 0.16], "DarkGrey")]),
-        obj("Lights", [0, body_y + 0.05, L / 2 + 0.02], components=[box([W - 0.16, 0.14, 0.06], "Headlight")]),
-        obj("BrakeLights", [0, body_y + 0.08, -L / 2 - 0.02], components=[box([W - 0.2, 0.14, 0.04], "BrakeLight")]),
+    model, size, centre = body_of(style)
+    # The lamps sit on the nose's and the tail's faces, below the bonnet's and the boot's edges.
+    nose_top = top - bodies.SHAPES[style]["nose"] * H - bodies.SHAPES[style]["bevel"]
+    tail_top = top - bodies.SHAPES[style]["tail"] * H - bodies.SHAPES[style]["bevel"]
+    lamp_y = min(body_y + 0.05, nose_top - 0.1)
+    brake_y = min(body_y + 0.08, tail_top - 0.1)
+    lamp_in = 0.3 if bodies.SHAPES[style].get("crown") else 0.16
+    parts = [
+        obj("Body", centre, components=[{"type": "MeshRenderer", "mesh": {"shape": "Model", "model": model, "size": size},
+                                         "materials": [paint]}]),
+        obj("Lights", [0, r2(lamp_y), L / 2 + 0.01], components=[box([W - lamp_in - 0.3, 0.12, 0.06], "Headlight")]),
+        obj("BrakeLights", [0, r2(brake_y), -L / 2 - 0.01], components=[box([W - lamp_in - 0.3, 0.12, 0.04], "BrakeLight")]),
     ]
     if s.get("spoiler"):
         parts += [obj("Spoiler", [0, top + 0.32, -L / 2 + 0.25], components=[box([W - 0.1, 0.06, 0.4], "DarkGrey")]),
@@ -144,12 +146,11 @@ def car(name, style, paint, ai=True, with_driver=False, **extra):
     parts += [city.wheel(n, x, wy, z, r, 0.26 if r < 0.4 else 0.34) for n, x, z, _ in wheels]
     door_len = min(1.2, cab_len * 0.55)
     door_front = cab_z + cab_len / 2 - 0.05
-    door_x = -W / 2 - 0.04
+    door_x = -W / 2 - 0.02
     parts += [
         # The driver's door hangs on a hinge at its front edge; boarding swings the pivot.
         obj("DoorPivot", [door_x, body_y, door_front], children=[
-            obj("DoorPanel", [0, (cab_h * 0.6) / 2, -door_len / 2],
-                components=[box([0.06, H + cab_h * 0.6, door_len], paint)])]),
+            obj("DoorPanel", [0, 0, -door_len / 2], components=[box([0.05, H * 0.86, door_len], paint)])]),
         obj("DoorOpenSound", components=[{"type": "AudioSource", "clip": "door-open"}]),
         obj("DoorCloseSound", components=[{"type": "AudioSource", "clip": "door-close"}]),
         # Where the player stands to get in: beside the door, on the ground.

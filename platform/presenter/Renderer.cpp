@@ -138,13 +138,21 @@ in vec2 vNdc;
 uniform mat4 uInverseViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
     vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec4 near = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    // The gradient bends towards the horizon's haze (the fog's colour, so far things fade into
+    // it), and below the horizon stays haze; the sun is a bright disc in a soft glow.
     float t = clamp(dir.y * 1.6, 0.0, 1.0);
-    fragColor = vec4(mix(uHorizon, uTop, t), 1.0);
+    vec3 sky = mix(uHorizon, uTop, sqrt(t));
+    float towardSun = max(dot(dir, -uSunDir), 0.0);
+    sky += uSunColor * (0.25 * pow(towardSun, 24.0) + 0.12 * pow(towardSun, 4.0));
+    sky = mix(sky, uSunColor * 1.4, smoothstep(0.9994, 0.9997, towardSun));
+    fragColor = vec4(sky, 1.0);
 }
 )";
 
@@ -628,6 +636,8 @@ void Renderer::drawSky(const glm::mat4& viewProj, const Lighting& lighting) {
     glUniformMatrix4fv(uniform(skyProgram_, "uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
     glUniform3fv(uniform(skyProgram_, "uTop"), 1, glm::value_ptr(lighting.skyTop));
     glUniform3fv(uniform(skyProgram_, "uHorizon"), 1, glm::value_ptr(lighting.skyHorizon));
+    glUniform3fv(uniform(skyProgram_, "uSunDir"), 1, glm::value_ptr(glm::normalize(lighting.sunDirection)));
+    glUniform3fv(uniform(skyProgram_, "uSunColor"), 1, glm::value_ptr(lighting.sunColor));
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

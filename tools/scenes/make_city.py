@@ -162,8 +162,8 @@ def car_template():
         obj("BrakeLights", [0, 0.12, -2.19], components=[box([1.5, 0.12, 0.04], "BrakeLight")]),
     ] + [wheel(n, x, -0.2, z, 0.35, 0.24) for n, x, z, _ in wheels] + [
         # The driver's door hangs on a hinge at its front edge; boarding swings the pivot.
-        obj("DoorPivot", [-0.97, 0.25, 0.6], components=[{"type": "AudioSource", "clip": "door-open"}], children=[
-            obj("DoorPanel", [0, 0, -0.55], components=[box([0.06, 0.62, 1.1], paint)])]),
+        obj("DoorPivot", [-0.91, 0.16, 0.6], components=[{"type": "AudioSource", "clip": "door-open"}], children=[
+            obj("DoorPanel", [0, 0, -0.55], components=[box([0.04, 0.5, 1.1], paint)])]),
         obj("Handle", [-1.7, -0.5, 0.3]),
         obj("Seat", [-0.4, 0.05, -0.2], children=[seated_figure("Shirt", shown=False)]),
         obj("Bonnet", [0, 1.0, 1.2]),

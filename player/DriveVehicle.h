@@ -131,7 +131,8 @@ public:
     void MissionPassed() override;
     int lastGun() const { return a; }
 
-    // Refused on foot: the zone the board holds as missionCollider stops reacting for 5 seconds.
+    // Refused on foot: the zone the board holds as missionCollider stops reacting for 5 seconds
+    // (the zone keeps its own time: MissionManager::refuse).
     void noMission() override;
 
     // ---- the board's view of the player ----
@@ -152,8 +153,6 @@ private:
     void coinPickUp(engine::Collider& coin);
     void missionOffer(engine::Collider& zone);
     void missionOfferCleanup(engine::Collider& zone);
-    // The refused zone comes back (noMission's delayed call).
-    void collideOn();
     void handleZoneExit();
     // Whether no other handle zone the player stands in has a nearer handle point.
     bool nearestHandleZone(engine::Collider& zone);
@@ -172,8 +171,6 @@ private:
 
     // Handle zones the player's volume is inside, from their enter and exit events.
     std::vector<std::weak_ptr<engine::Component>> handleZones_;
-    // The zone refused last on foot, switched on again by collideOn.
-    engine::Ref<engine::GameObject> refusedZone_;
 };
 REFLECT(DriveVehicle, FIELD(characterComponents), FIELD(bgmSongs), FIELD(coinSound), FIELD(playerCarStatus),
         FIELD(playerBikeStatus), FIELD(gettingOnCar), FIELD(gettingOnBike), FIELD(m_Animator), FIELD(carComponents),
@@ -181,5 +178,4 @@ REFLECT(DriveVehicle, FIELD(characterComponents), FIELD(bgmSongs), FIELD(coinSou
         FIELD(m_VehicleControl), FIELD(m_BikeControl), FIELD(handleTrigger), FIELD(door), FIELD(sitPoint),
         FIELD(weapon), FIELD(arrowPos), FIELD(posy), FIELD(isFire), FIELD(a), FIELD(intrigger), FIELD(cam),
         OPERATION(GetinCar), OPERATION(GetinBike), OPERATION(ComponentsStatus), OPERATION(CanFire),
-        OPERATION(CannotFire), OPERATION(Fire), OPERATION(MissionPassed), OPERATION(noMission),
-        OPERATION(collideOn))
+        OPERATION(CannotFire), OPERATION(Fire), OPERATION(MissionPassed), OPERATION(noMission))

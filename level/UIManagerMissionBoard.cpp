@@ -123,6 +123,8 @@ void UIManager::missionTimerStep() {
         engine::log::info("Watch video or mission failed");
         engine::log::info("Mission Failed");
         missionAssigned = false;
+        missionLost_ = true;
+        wreckOnly_ = false;
         startRoutine("GameOverUI", GameOverUI(false, 1.0f));
     }
 }
@@ -177,6 +179,8 @@ void UIManager::OK() {
     if (engine::Text* progress = targetAchievedText.get()) progress->setEnabled(false);
     scoreadded = false;
     resultWon = false;
+    missionLost_ = false;
+    wreckOnly_ = false;
     if (engine::GameObject* content = relaventMission.get())
         if (engine::GameObject* first = content->child(0)) first->setActive(true);
     // OK closes the result panel it was pressed on.

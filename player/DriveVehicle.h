@@ -41,6 +41,9 @@
 #include "level/MissionLinks.h"
 #include "traffic/AIVehicle.h"
 
+// Which stages a kind of vehicle's boarding has, and where their moves begin (DriveVehicle.cpp).
+struct BoardingProfile;
+
 // Phases of getting into and out of a car.
 enum class PlayerCarStatus { Idle = 0, OpenDoor = 1, inCar = 2, RollDoor = 3, Sit = 4, OutCar = 5, CloseDoor = 6 };
 // Phases of getting onto and off a motorbike.
@@ -161,6 +164,9 @@ private:
     void restartState();
     bool exitRequested() const;
     bool boardingRequested() const;
+    // One frame of the boarding sequence with the stages of one kind of vehicle; `stage` is
+    // that kind's status, `running` whether its sequence runs.
+    void boardingStep(const BoardingProfile& profile, engine::VehicleRig* rig, int& stage, bool& running);
     void walkTo(const engine::Transform& target);
     // Standing exactly on the target's position and rotation (the platform's approximate equality).
     bool arrivedAt(const engine::Transform& target) const;

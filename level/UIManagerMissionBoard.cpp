@@ -3,13 +3,13 @@
 // the close of the result that takes the player back to free roam.
 #include <string>
 
+#include "level/GuidanceArrow.h"
 #include "level/MissionLinks.h"
 #include "level/MissionManager.h"
 #include "level/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "player/ArrowHandler.h"
 
 namespace {
 
@@ -40,11 +40,8 @@ void UIManager::AcceptMission() {
         return;
     }
     if (engine::GameObject* who = player.get())
-        if (engine::GameObject* arrow = who->child(0)) {
-            arrow->setActive(true);
-            if (ArrowHandler* handler = ArrowHandler::findIn(*arrow))
-                handler->target = engine::refTo(&content->child(0)->transform());
-        }
+        if (engine::GameObject* arrow = who->child(0)) arrow->setActive(true);
+    GuidanceArrow::pointAt(&content->child(0)->transform());
     PlayBtnSound();
     // A mission fought on foot with the gun has its own Shoot control; the vehicle's Fire
     // beside it would only log "no weapon".

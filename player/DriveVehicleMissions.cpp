@@ -2,12 +2,12 @@
 // a "WalkableMission" zone offers its mission, the zones that need a vehicle say so, and a
 // refusal on foot makes the zone inert for 5 seconds.
 #include "effects/NextTargetCehcker.h"
+#include "level/GuidanceArrow.h"
 #include "level/MissionManager.h"
 #include "level/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/physics/scene/Collider.h"
 #include "platform/render/ParticleEffect.h"
-#include "player/ArrowHandler.h"
 #include "player/DriveVehicle.h"
 #include "state/GameConstants.h"
 
@@ -37,8 +37,7 @@ void DriveVehicle::coinPickUp(Collider& coin) {
     if (auto* next = object.getComponent<NextTargetCehcker>())
         if (GameObject* target = next->nextTarget.get()) {
             target->setActive(true);
-            if (GameObject* arrow = gameObject().child(0))
-                if (ArrowHandler* handler = ArrowHandler::findIn(*arrow)) handler->target = refTo(&target->transform());
+            GuidanceArrow::pointAt(&target->transform());
         }
     object.setActive(false);
     if (!ui) return;

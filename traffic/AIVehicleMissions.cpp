@@ -2,6 +2,7 @@
 // the HUD's mission board, coins it runs into count as mission targets, and the board's accept,
 // refuse and close arm and disarm it. None of it applies to traffic, parked or empty vehicles.
 #include "effects/NextTargetCehcker.h"
+#include "level/GuidanceArrow.h"
 #include "level/MissionManager.h"
 #include "level/UIManager.h"
 #include "platform/core/Log.h"
@@ -9,7 +10,6 @@
 #include "platform/physics/scene/Rigidbody.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/weapons/WeaponRack.h"
-#include "player/ArrowHandler.h"
 #include "state/GameConstants.h"
 #include "traffic/AIVehicle.h"
 
@@ -43,10 +43,7 @@ void AIVehicle::onTriggerEnter(Collider& other) {
         if (auto* next = zone.getComponent<NextTargetCehcker>())
             if (GameObject* target = next->nextTarget.get()) {
                 target->setActive(true);
-                if (GameObject* walker = ui->player.get())
-                    if (GameObject* arrow = walker->child(0))
-                        if (ArrowHandler* handler = ArrowHandler::findIn(*arrow))
-                            handler->target = refTo(&target->transform());
+                GuidanceArrow::pointAt(&target->transform());
             }
         zone.setActive(false);
         // A picked coin is a mission target, not money.

@@ -75,7 +75,7 @@ TEST_F(MissionTest, ZonesOfferTheirMissionOnFootAndInTheCarAndAcceptingStartsIt)
         EXPECT_FALSE(shown("Pickups"));
         EXPECT_FALSE(shown("MissionPanel"));  // the accept control closes the offer
         EXPECT_TRUE(shown("ZoneContent"));
-        EXPECT_EQ(ArrowHandler::findIn(*player().child(0))->target.get(), &object("ZoneContent/T0").transform());
+        EXPECT_EQ(player().child(0)->getComponent<ArrowHandler>()->target.get(), &object("ZoneContent/T0").transform());
         EXPECT_EQ(launcher().activeSelf(), c.launcherOut);
         for (int i = 1; i <= 3; ++i) EXPECT_EQ(shown("Car/Spike" + std::to_string(i)), c.spike == i) << i;
         EXPECT_EQ(shown("PlayerGun"), c.onFootGun);
@@ -131,7 +131,7 @@ TEST_F(MissionTest, ReachingTheTargetsPassesAndTheWinPaysOnceUntilOK) {
     EXPECT_EQ(ui().targetAchieved, 1);
     EXPECT_FALSE(first.activeSelf());
     EXPECT_TRUE(second.activeSelf());
-    EXPECT_EQ(ArrowHandler::findIn(*player().child(0))->target.get(), &second.transform());
+    EXPECT_EQ(player().child(0)->getComponent<ArrowHandler>()->target.get(), &second.transform());
     EXPECT_TRUE(object("CoinEffect").getComponent<ParticleEffect>()->isPlaying());
     EXPECT_TRUE(ui().missionAssigned);
     EXPECT_EQ(ui().targetAchievedText->text(), "1 / 2");

@@ -6,6 +6,7 @@
 #include "level/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/scene/CapsuleCollider.h"
 #include "platform/physics/scene/Collider.h"
 
 void MissionManager::awake() { instnce = engine::refTo(this); }
@@ -34,4 +35,23 @@ bool MissionManager::isZoneTag(const std::string& tag) {
     for (const char* t : kTags)
         if (tag == t) return true;
     return false;
+}
+
+void MissionManager::refuse() {
+    if (auto* volume = getComponent<engine::CapsuleCollider>()) volume->setEnabled(false);
+    invoke("collideOn", kDeafSeconds);
+}
+
+void MissionManager::collideOn() {
+    if (auto* volume = getComponent<engine::CapsuleCollider>()) volume->setEnabled(true);
+}
+
+void MissionManager::refuseZone(engine::GameObject* zone) {
+    if (!zone) return;
+    if (auto* mission = zone->getComponent<MissionManager>()) {
+        mission->refuse();
+        return;
+    }
+    engine::log::warnOnce("MissionManager.refuseWithout." + zone->path(),
+                          "Refused zone " + zone->path() + " has no MissionManager: it stays on");
 }

@@ -4,7 +4,8 @@
 // the zone itself spins its marker and, when something enters it, stores its mission content,
 // weapon number and fire-control flag on the board (not from a mission's acceptance until its
 // result is closed: that mission keeps them; nor for a vehicle someone else drives: traffic
-// passes through).
+// passes through). A refused zone goes deaf: its capsule volume is off for a while, each zone
+// on its own clock, so refusing a second zone never keeps the first one off.
 #pragma once
 
 #include <string>
@@ -12,7 +13,11 @@
 #include "platform/core/Component.h"
 
 class MissionManager : public engine::Component {
+    REFLECTED(MissionManager);
+
 public:
+    static constexpr float kDeafSeconds = 5.0f;  // a refused zone stays inert this long
+
     // The zone that woke last.
     static inline engine::Ref<MissionManager> instnce;
 
@@ -33,6 +38,16 @@ public:
 
     // Whether a scene object's tag is one of the mission zone tags.
     static bool isZoneTag(const std::string& tag);
+
+    // The offer of this zone was refused: its volume is off for kDeafSeconds from now.
+    void refuse();
+    // The same for the zone object the board holds (a zone without a MissionManager is reported
+    // and left on: nothing would switch it on again).
+    static void refuseZone(engine::GameObject* zone);
+
+private:
+    // The refused zone's volume back on (refuse's delayed call).
+    void collideOn();
 };
 REFLECT(MissionManager, FIELD(missionStatement), FIELD(relaventMission), FIELD(missions), FIELD(seconds),
-        FIELD(targets), FIELD(speed), FIELD(direction), FIELD(isShootBtn), FIELD(weaponId), FIELD(vehicledetect))
+        FIELD(targets), FIELD(speed), FIELD(direction), FIELD(isShootBtn), FIELD(weaponId), FIELD(vehicledetect), OPERATION(refuse), OPERATION(collideOn))

@@ -4,7 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "player/ArrowHandler.h"
+#include "level/GuidanceArrow.h"
 #include "state/GameConstants.h"
 
 void PlayerSpawner::start() {
@@ -53,11 +53,10 @@ void PlayerSpawner::Spawninig() {
     if (walker) {
         const engine::Vec3 at = walker->transform().position();
         if (vehicle) vehicle->transform().setPosition(at + kVehicleOffset);
-        if (ArrowHandler* arrow = ArrowHandler::findIn(*walker); arrow && vehicle) {
-            arrow->type = ArrowTargetType::Car;
+        if (vehicle) {
             engine::GameObject* parts = vehicle->findChild("Componets");
             engine::GameObject* aim = parts ? parts->child(0) : nullptr;
-            arrow->target = aim ? engine::refTo(&aim->transform()) : engine::Ref<engine::Transform>();
+            GuidanceArrow::pointAt(aim ? &aim->transform() : nullptr);
         }
         if (engine::GameObject* rig = cam.get()) rig->transform().setPosition(at + kCameraOffset);
     }

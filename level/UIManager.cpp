@@ -154,19 +154,15 @@ engine::Routine UIManager::GameOverUI(bool result, float delayTime) {
     engine::AudioSource* jingles = director ? director->myAudio.get() : nullptr;
     const int level = director ? director->levelNo : GameConstants::storedInt("CurrentLevel");
     if (result) {
-        if (!scoreadded) {
-            AddupCoins();
-            scores = GameConstants::addCoins(scores, 3000);
-            scoreadded = true;
-            GameConstants::addStoredCoins(3000);
-            engine::log::info("Scores" + std::to_string(GameConstants::storedInt("Scores")));
-        }
+        payWin();
         if (jingles) jingles->playOneShot(winAud);
         show(WinDialouge, true);
         logAnalyticsEvent("Level " + std::to_string(level) + " Won");
         engine::log::info("Game Won");
     } else {
         if (jingles) jingles->playOneShot(loseAud);
+        show(loseTitle, !wreckOnly_);
+        show(wreckTitle, wreckOnly_);
         show(LoseDialouge, true);
         logAnalyticsEvent("Level " + std::to_string(level) + " lost");
         if (engine::Text* progress = targetAchievedText.get()) progress->setEnabled(false);
@@ -177,6 +173,34 @@ engine::Routine UIManager::GameOverUI(bool result, float delayTime) {
     }
     if (ApplovinAdsManager* a = ads()) a->HideBannerLovin();
     invoke("StopAllAudios", 2.5f);
+}
+
+void UIManager::payWin() {
+    if (scoreadded) return;
+    AddupCoins();
+    scores = GameConstants::addCoins(scores, 3000);
+    scoreadded = true;
+    GameConstants::addStoredCoins(3000);
+    engine::log::info("Scores" + std::to_string(GameConstants::storedInt("Scores")));
+}
+
+void UIManager::VehicleWrecked(float delayTime) {
+    if (missionOpen_) {
+        // A mission running fails with its vehicle; one passed is won, and its coins with it,
+        // but the wreck is no less a wreck: its result takes the place of the win's.
+        missionLost_ = missionLost_ || missionAssigned;
+        if (resultWon) {
+            stopRoutine("GameOverUI");
+            payWin();
+            resultWon = false;
+            show(WinDialouge, false);
+            for (const auto& popup : missionCompletePopup) show(popup, false);
+            show(missioncomPletePopers, false);
+            engine::log::info("Wrecked after the pass: the win is paid, the wreck ends it");
+        }
+    }
+    wreckOnly_ = !missionLost_;
+    startRoutine("GameOverUI", GameOverUI(false, delayTime));
 }
 
 void UIManager::AddupCoins() {

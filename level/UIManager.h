@@ -92,6 +92,9 @@ private:
 
 public:
     engine::Ref<engine::GameObject> missionCollider;
+    // The lose panel's titles: a failed mission's and a wreck's with no mission running.
+    engine::Ref<engine::GameObject> loseTitle;
+    engine::Ref<engine::GameObject> wreckTitle;
     engine::Ref<engine::GameObject> novideoPanel;
     engine::Ref<engine::Transform> resetPosition;
     engine::Ref<engine::Transform> lastPosition;
@@ -133,6 +136,12 @@ public:
     void SavePosition();
     // The game-over sequence; it runs on whichever component starts it but works on the HUD.
     engine::Routine GameOverUI(bool result, float delayTime);
+    // The player's vehicle is a wreck: its result, `delayTime` seconds later, on the HUD. In a
+    // level it is the level lost (nothing after a win). In free roam it always ends in the lose
+    // panel (whose Try again reloads: the player is never left in the hidden wreck): "Mission
+    // failed" while a mission runs, "Vehicle wrecked" (`wreckTitle` for `loseTitle`) otherwise,
+    // also after a pass whose result is not yet closed, whose coins are paid at once.
+    void VehicleWrecked(float delayTime);
     void AddupCoins();
     engine::Routine AddCoin(int coins);
     void showReardedVideo() {}
@@ -160,12 +169,17 @@ public:
 private:
     void loadBehindPanel(const std::string& sceneName);
     bool ignoreLossAfterWin(bool result) const;
+    // The passed mission's or won level's 3000 coins, once per result.
+    void payWin();
     // One frame of the running mission: passed when the targets are reached, failed when its
     // time runs out.
     void missionTimerStep();
 
     engine::Ref<engine::GameObject> missionVehicle_;
     bool missionOpen_ = false;
+    // The lose panel tells of a wreck with no mission lost (the title it shows).
+    bool wreckOnly_ = false;
+    bool missionLost_ = false;
 };
 REFLECT(UIManager, FIELD(getOutCar), FIELD(Controls), FIELD(joyStick), FIELD(joyStickBg), FIELD(PauseDialouge),
         FIELD(LoadingDialouge), FIELD(WinDialouge), FIELD(LoseDialouge), FIELD(Next), FIELD(alertPopup),
@@ -176,13 +190,13 @@ REFLECT(UIManager, FIELD(getOutCar), FIELD(Controls), FIELD(joyStick), FIELD(joy
         FIELD(detectedVehicle), FIELD(timeEnds), FIELD(scoreadded), FIELD(resultWon), FIELD(shootBtn), FIELD(isFire),
         FIELD(vehicle), FIELD(coinEffect), FIELD(coinsEarned), FIELD(btnSound), FIELD(coinsSound), FIELD(gameControl),
         FIELD(player), FIELD(gameOverOnce), FIELD(winAud), FIELD(loseAud), FIELD(isSoundPlay), FIELD(stopAudios),
-        FIELD(missionCollider), FIELD(novideoPanel), FIELD(resetPosition), FIELD(lastPosition),
+        FIELD(missionCollider), FIELD(loseTitle), FIELD(wreckTitle), FIELD(novideoPanel), FIELD(resetPosition), FIELD(lastPosition),
         FIELD(positionSaveAfter), FIELD(playerShootBtn), FIELD(anim), FIELD(playerGun), FIELD(jumpBtn),
         FIELD(isPlayerFire), FIELD(showing), FIELD(missionCompletePopup), FIELD(missioncomPletePopers),
         FIELD(Winaudio), FIELD(mainAudio), FIELD(carAudio), OPERATION(PlayBtnSound), OPERATION(Pause),
         OPERATION(Resume), OPERATION(Restart), OPERATION(Menu), OPERATION(NextLevel), OPERATION(ReloadTheScene),
         OPERATION(UnlockLevel), OPERATION(DisableAllControls), OPERATION(StopTime), OPERATION(StopAllAudios),
         OPERATION(ResumeAllAudios), OPERATION(resetVehicle), OPERATION(SavePosition), OPERATION(GameOverUI),
-        OPERATION(AddupCoins), OPERATION(AddCoin), OPERATION(showReardedVideo), OPERATION(Loading), OPERATION(Typer),
+        OPERATION(VehicleWrecked), OPERATION(AddupCoins), OPERATION(AddCoin), OPERATION(showReardedVideo), OPERATION(Loading), OPERATION(Typer),
         OPERATION(AcceptMission), OPERATION(NO), OPERATION(OK), OPERATION(TypingEffect), OPERATION(_no),
         OPERATION(DoubleCoins))

@@ -3,13 +3,13 @@
 // the close of the result that takes the player back to free roam.
 #include <string>
 
+#include "level/GuidanceArrow.h"
 #include "level/MissionLinks.h"
 #include "level/MissionManager.h"
 #include "level/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "player/ArrowHandler.h"
 
 namespace {
 
@@ -40,11 +40,8 @@ void UIManager::AcceptMission() {
         return;
     }
     if (engine::GameObject* who = player.get())
-        if (engine::GameObject* arrow = who->child(0)) {
-            arrow->setActive(true);
-            if (ArrowHandler* handler = ArrowHandler::findIn(*arrow))
-                handler->target = engine::refTo(&content->child(0)->transform());
-        }
+        if (engine::GameObject* arrow = who->child(0)) arrow->setActive(true);
+    GuidanceArrow::pointAt(&content->child(0)->transform());
     PlayBtnSound();
     // A mission fought on foot with the gun has its own Shoot control; the vehicle's Fire
     // beside it would only log "no weapon".
@@ -123,6 +120,8 @@ void UIManager::missionTimerStep() {
         engine::log::info("Watch video or mission failed");
         engine::log::info("Mission Failed");
         missionAssigned = false;
+        missionLost_ = true;
+        wreckOnly_ = false;
         startRoutine("GameOverUI", GameOverUI(false, 1.0f));
     }
 }
@@ -177,6 +176,8 @@ void UIManager::OK() {
     if (engine::Text* progress = targetAchievedText.get()) progress->setEnabled(false);
     scoreadded = false;
     resultWon = false;
+    missionLost_ = false;
+    wreckOnly_ = false;
     if (engine::GameObject* content = relaventMission.get())
         if (engine::GameObject* first = content->child(0)) first->setActive(true);
     // OK closes the result panel it was pressed on.

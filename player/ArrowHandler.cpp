@@ -3,7 +3,10 @@
 #include "platform/core/Math.h"
 #include "platform/render/Renderer.h"
 
-void ArrowHandler::awake() { instance = engine::refTo(this); }
+void ArrowHandler::awake() {
+    instance = engine::refTo(this);
+    GuidanceArrow::current = engine::Ref<engine::Component>(instance);
+}
 
 void ArrowHandler::update() {
     engine::Renderer* renderer = getComponent<engine::Renderer>();

@@ -1,10 +1,12 @@
 // player/ArrowHandler.h — the 3D guidance arrow carried as the player's first child: it points
 // at the current target (the parked vehicle, the next coin or checkpoint, the next mission
-// target) and is invisible while there is none. Whoever has a new target writes `target`.
+// target) and is invisible while there is none. Whoever has a new target sets it through
+// GuidanceArrow (level/GuidanceArrow.h), which this arrow answers for its scene.
 #pragma once
 
 #include <string>
 
+#include "level/GuidanceArrow.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
@@ -12,7 +14,7 @@
 enum class ArrowTargetType { Car = 0, MissionCheckPoint = 1 };
 ENGINE_ENUM(ArrowTargetType, {"Car", 0}, {"MissionCheckPoint", 1})
 
-class ArrowHandler final : public engine::Component {
+class ArrowHandler final : public engine::Component, public GuidanceArrow {
 public:
     // The arrow of the current scene, set when it wakes.
     static inline engine::Ref<ArrowHandler> instance;
@@ -23,16 +25,7 @@ public:
     void awake() override;
     void update() override;
 
-    // The arrow on `root` or among its shown descendants, found by its type name: code built
-    // without the player library (the level's spawner) reaches the arrow's fields through this.
-    static ArrowHandler* findIn(const engine::GameObject& root) {
-        for (const auto& c : root.components())
-            if (!c->isDestroyed() && c->typeName() == "ArrowHandler") return static_cast<ArrowHandler*>(c.get());
-        for (const auto& child : root.children()) {
-            if (!child->activeSelf()) continue;
-            if (ArrowHandler* found = findIn(*child)) return found;
-        }
-        return nullptr;
-    }
+    void setTarget(engine::Transform* aim) override { target = engine::refTo(aim); }
+    void clearTarget() override { target.reset(); }
 };
 REFLECT(ArrowHandler, FIELD(target), FIELD(type))

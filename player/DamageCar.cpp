@@ -4,6 +4,7 @@
 
 #include "level/UIManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/scene/Collider.h"
 #include "platform/physics/scene/Collision.h"
@@ -38,6 +39,8 @@ void DamageCar::fillFromHud() {
 void DamageCar::onEnable() {
     fillFromHud();
     CarHealth = kFullHealth;
+    stopWarning();
+    contacts_.clear();
     // The bar is the HUD's, shared by every vehicle: a vehicle taken over shows its own full
     // health, not what the last one had left.
     if (Slider* bar = playerHealthSlider.get()) bar->setValue(static_cast<float>(CarHealth));
@@ -51,6 +54,7 @@ void DamageCar::onCollisionEnter(const Collision& collision) {
     if (!other || (other->tag != kSceneryTag && other->tag != kPoleTag)) return;
     const AIVehicle* driver = getComponent<AIVehicle>();
     if (!driver || driver->vehicleStatus != VehicleStatus::Player) return;
+    if (!newBlow(collision)) return;
 
     CarHealth -= damage;
     if (Slider* bar = playerHealthSlider.get()) Tween::sliderTo(*bar, static_cast<float>(CarHealth), kBarGlide, false);
@@ -62,9 +66,25 @@ void DamageCar::onCollisionEnter(const Collision& collision) {
         show(smokeParticle_1, true);
     } else if (CarHealth <= 30) {
         // One more chain of the warning's sprites per blow in this band.
+        if (Image* image = changeImg.get(); image && !blinking_) restingSprite_ = image->sprite;
+        blinking_ = true;
         invoke("FadeIn", kBlinkTime);
     }
     log::info("CarDamage" + std::to_string(CarHealth));
+}
+
+bool DamageCar::newBlow(const Collision& collision) {
+    const double now = Time::time();
+    std::erase_if(contacts_, [&](const Contact& c) { return c.obstacle.expired() || now - c.lastEvent >= kSameObstacleQuiet; });
+    std::shared_ptr<GameObject> obstacle = sharedOf(*collision.gameObject);
+    for (Contact& c : contacts_)
+        if (c.obstacle.lock() == obstacle) {
+            // Still touching (or touching again at once): the same blow goes on.
+            c.lastEvent = now;
+            return false;
+        }
+    contacts_.push_back({obstacle, now});
+    return collision.impactSpeed >= kMinImpactSpeed;
 }
 
 void DamageCar::destroyed() {
@@ -76,7 +96,7 @@ void DamageCar::destroyed() {
         if (Shatterer* shatterer = Shatterer::instance.get()) shatterer->ShatterAt(*wreck, at, identityRotation());
     gameObject().setActive(false);
     // On the HUD: a routine of this vehicle would stop with it, hidden.
-    if (UIManager* hud = UIManager::instance.get()) hud->startRoutine("GameOverUI", hud->GameOverUI(false, 3.0f));
+    if (UIManager* hud = UIManager::instance.get()) hud->VehicleWrecked(kResultDelay);
     show(Okbtn_1, false);
     show(Okbtn_2, true);
 }
@@ -88,6 +108,7 @@ void DamageCar::onTriggerEnter(Collider& other) {
     show(alertPopup, false);
     pickup.setActive(false);
     CarHealth = kFullHealth;
+    stopWarning();
     // At once: writing the value also ends a glide still on its way down.
     if (Slider* bar = playerHealthSlider.get()) bar->setValue(static_cast<float>(CarHealth));
 }
@@ -100,4 +121,12 @@ void DamageCar::FadeIn() {
 void DamageCar::FadeOut() {
     if (Image* image = changeImg.get()) image->sprite = changeSpriteOld;
     invoke("FadeIn", kBlinkTime);
+}
+
+void DamageCar::stopWarning() {
+    cancelInvoke("FadeIn");
+    cancelInvoke("FadeOut");
+    if (!blinking_) return;
+    blinking_ = false;
+    if (Image* image = changeImg.get()) image->sprite = restingSprite_;
 }

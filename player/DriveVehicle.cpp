@@ -247,98 +247,130 @@ void DriveVehicle::ComponentsStatus(bool active) {
     if (auto* collider = c.myCollider.get()) collider->setEnabled(active);
 }
 
-// ---- the car ----------------------------------------------------------------------------------
+// ---- the boarding sequence ------------------------------------------------------------------
+//
+// One sequence for both kinds of vehicle; a profile says which stages a kind has and where in
+// each stage's animation its moves begin. The stage's number is the status the animator hears
+// and the kind's status field holds (PlayerCarStatus, PlayerBikeStatus).
+
+enum class BoardingStage { Approach, OpenDoor, Climb, ShutDoor, Ride, Alight, Leave };
+using Stage = BoardingStage;
+
+struct BoardingProfile {
+    const char* rigName;          // for the message when the rig is missing
+    const char* statusParameter;  // the animator's float that follows the stage
+    const char* driveParameter;   // the animator's bool held while aboard
+    const char* driveState;       // the animator state played once at the handle point
+    std::vector<Stage> stages;    // in order; the first is Approach
+    bool doors;                   // door swings and door sounds
+    float climbFrom;              // progress from which the player moves onto the seat
+    float leaveMoveFrom;          // progress from which the leaving stage moves
+    float leaveDoneAt;            // progress above which the player is back on foot
+};
+
+namespace {
+
+const BoardingProfile kCarProfile{"a CarRig", "CarStatus", "DriveCar", "Drive Car",
+                                  {Stage::Approach, Stage::OpenDoor, Stage::Climb, Stage::ShutDoor, Stage::Ride,
+                                   Stage::Alight, Stage::Leave},
+                                  true, 0.3f, 0.2f, 0.5f};
+const BoardingProfile kBikeProfile{"a BikeRig", "BikeStatus", "DriveBike", "Drive Bike",
+                                   {Stage::Approach, Stage::Climb, Stage::Ride, Stage::Leave},
+                                   false, 0.4f, 0.4f, 0.8f};
+
+}  // namespace
 
 void DriveVehicle::GetinCar() {
-    CarRig* rig = carComponents.get();
+    int stage = static_cast<int>(playerCarStatus);
+    boardingStep(kCarProfile, carComponents.get(), stage, gettingOnCar);
+    playerCarStatus = static_cast<PlayerCarStatus>(stage);
+}
+
+void DriveVehicle::GetinBike() {
+    int stage = static_cast<int>(playerBikeStatus);
+    boardingStep(kBikeProfile, bikeComponents.get(), stage, gettingOnBike);
+    playerBikeStatus = static_cast<PlayerBikeStatus>(stage);
+}
+
+void DriveVehicle::boardingStep(const BoardingProfile& profile, VehicleRig* rig, int& stage, bool& running) {
     Transform* seat = sitPoint.get();
     Transform* handle = handleTrigger.get();
     if (!rig || !seat || !handle) {
-        log::error("DriveVehicle on " + gameObject().path() +
-                   ": the car being boarded has no CarRig with a handleTrigger and a sitPoint; boarding stops");
-        gettingOnCar = false;
-        playerCarStatus = PlayerCarStatus::Idle;
+        log::error("DriveVehicle on " + gameObject().path() + ": the vehicle being boarded has no " + profile.rigName +
+                   " with a handleTrigger and a sitPoint; boarding stops");
+        running = false;
+        stage = 0;
         return;
     }
     Animator* animator = m_Animator.get();
-    auto setStatus = [&](float phase) {
-        if (animator) animator->setFloat("CarStatus", phase);
-    };
     auto playSound = [&](Ref<AudioSource> CarSounds::*which) {
+        if (!profile.doors) return;
         if (CarController* control = m_VehicleControl.get())
             if (AudioSource* s = (control->carSounds.*which).get()) s->play();
     };
+    // On to the next stage: the animation restarts and the animator hears the stage.
+    auto next = [&] {
+        ++stage;
+        restartState();
+        if (animator) animator->setFloat(profile.statusParameter, static_cast<float>(stage));
+    };
     const float dt = Time::deltaTime();
-    switch (playerCarStatus) {
-        case PlayerCarStatus::Idle:
+    switch (profile.stages[static_cast<size_t>(stage)]) {
+        case Stage::Approach:
             transform().setParent(seat, true);
             ComponentsStatus(false);
             walkTo(*handle);
             if (arrivedAt(*handle)) {
-                restartState();
-                setStatus(1);
+                next();
                 if (animator) {
-                    animator->setBool("DriveCar", true);
-                    animator->play("Drive Car");
+                    animator->setBool(profile.driveParameter, true);
+                    animator->play(profile.driveState);
                 }
                 playSound(&CarSounds::openDoor);
-                playerCarStatus = PlayerCarStatus::OpenDoor;
             }
             break;
-        case PlayerCarStatus::OpenDoor: {
+        case Stage::OpenDoor: {
             const float p = progress();
-            if (p >= 1.0f) {
-                setStatus(2);
-                restartState();
-                playerCarStatus = PlayerCarStatus::inCar;
-            } else if (p > 0.6f) {
+            if (p >= 1.0f)
+                next();
+            else if (p > 0.6f)
                 swingDoor(door.get(), 45.0f, 300.0f);
-            }
             break;
         }
-        case PlayerCarStatus::inCar: {
+        case Stage::Climb: {
             rig->driving = false;
             const float p = progress();
-            if (p >= 1.0f) {
-                setStatus(3);
-                restartState();
-                playerCarStatus = PlayerCarStatus::RollDoor;
-            } else if (p > 0.3f) {
+            if (p >= 1.0f)
+                next();
+            else if (p > profile.climbFrom)
                 walkTo(*seat);
-            } else {
+            else if (profile.doors)  // a car seat is sat down on facing forwards
                 transform().localRotation = rotateTowards(transform().localRotation, identityRotation(), kSeatTurn * dt);
-            }
             break;
         }
-        case PlayerCarStatus::RollDoor: {
+        case Stage::ShutDoor: {
             const float p = progress();
             if (p >= 1.0f) {
-                setStatus(4);
-                restartState();
+                next();
                 playSound(&CarSounds::closeDoor);
-                playerCarStatus = PlayerCarStatus::Sit;
             } else if (p > 0.5f) {
                 swingDoor(door.get(), 0.0f, 250.0f);
             }
             break;
         }
-        case PlayerCarStatus::Sit:
+        case Stage::Ride:
             rideCamera(*rig);
             if (AIVehicle* ai = m_AIVehicle.get()) ai->vehicleStatus = VehicleStatus::Player;
             if (progress() >= 1.0f && exitRequested()) {
-                setStatus(5);
-                restartState();
+                next();
                 if (AIVehicle* ai = m_AIVehicle.get()) ai->vehicleStatus = VehicleStatus::EmptyOn;
                 playSound(&CarSounds::openDoor);
-                playerCarStatus = PlayerCarStatus::OutCar;
             }
             break;
-        case PlayerCarStatus::OutCar: {
+        case Stage::Alight: {
             const float p = progress();
             if (p >= 1.0f) {
-                setStatus(6);
-                restartState();
-                playerCarStatus = PlayerCarStatus::CloseDoor;
+                next();
             } else if (p > 0.3f) {
                 walkTo(*handle);
             } else if (p > 0.1f) {
@@ -347,96 +379,26 @@ void DriveVehicle::GetinCar() {
             }
             break;
         }
-        case PlayerCarStatus::CloseDoor: {
+        case Stage::Leave: {
             walkingCamera();
             const float p = progress();
-            if (p > 0.5f) {
-                gettingOnCar = false;
+            if (p > profile.leaveDoneAt) {
+                running = false;
                 markAboard(false);
                 transform().setParent(nullptr, true);
                 ComponentsStatus(true);
                 playSound(&CarSounds::closeDoor);
                 transform().setEulerAngles(Vec3(0.0f, transform().eulerAngles().y, 0.0f));
-                playerCarStatus = PlayerCarStatus::Idle;
-            } else if (p > 0.2f) {
-                if (auto* carRig = handle->root().gameObject().getComponent<CarRig>())
-                    if (Transform* d = carRig->door.get())
-                        d->localRotation = rotateTowards(d->localRotation, identityRotation(), 250.0f * dt);
-                if (animator) animator->setBool("DriveCar", false);
-            }
-            break;
-        }
-    }
-}
-
-// ---- the motorbike ----------------------------------------------------------------------------
-
-void DriveVehicle::GetinBike() {
-    BikeRig* rig = bikeComponents.get();
-    Transform* seat = sitPoint.get();
-    Transform* handle = handleTrigger.get();
-    if (!rig || !seat || !handle) {
-        log::error("DriveVehicle on " + gameObject().path() +
-                   ": the motorbike being boarded has no BikeRig with a handleTrigger and a sitPoint; boarding stops");
-        gettingOnBike = false;
-        playerBikeStatus = PlayerBikeStatus::Idle;
-        return;
-    }
-    Animator* animator = m_Animator.get();
-    auto setStatus = [&](float phase) {
-        if (animator) animator->setFloat("BikeStatus", phase);
-    };
-    switch (playerBikeStatus) {
-        case PlayerBikeStatus::Idle:
-            transform().setParent(seat, true);
-            ComponentsStatus(false);
-            walkTo(*handle);
-            if (arrivedAt(*handle)) {
-                restartState();
-                setStatus(1);
-                if (animator) {
-                    animator->setBool("DriveBike", true);
-                    animator->play("Drive Bike");
-                }
-                playerBikeStatus = PlayerBikeStatus::GettingOn;
-            }
-            break;
-        case PlayerBikeStatus::GettingOn: {
-            rig->driving = false;
-            const float p = progress();
-            if (p >= 1.0f) {
-                setStatus(2);
-                restartState();
-                playerBikeStatus = PlayerBikeStatus::Sit;
-            } else if (p > 0.4f) {
-                walkTo(*seat);
-            }
-            break;
-        }
-        case PlayerBikeStatus::Sit:
-            rideCamera(*rig);
-            if (AIVehicle* ai = m_AIVehicle.get()) ai->vehicleStatus = VehicleStatus::Player;
-            if (progress() >= 1.0f && exitRequested()) {
-                setStatus(3);
-                restartState();
-                if (AIVehicle* ai = m_AIVehicle.get()) ai->vehicleStatus = VehicleStatus::EmptyOn;
-                playerBikeStatus = PlayerBikeStatus::GettingOff;
-            }
-            break;
-        case PlayerBikeStatus::GettingOff: {
-            walkingCamera();
-            const float p = progress();
-            if (p > 0.8f) {
-                gettingOnBike = false;
-                markAboard(false);
-                transform().setParent(nullptr, true);
-                ComponentsStatus(true);
-                transform().setEulerAngles(Vec3(0.0f, transform().eulerAngles().y, 0.0f));
-                playerBikeStatus = PlayerBikeStatus::Idle;
-            } else if (p > 0.4f) {
-                walkTo(*handle);
-                if (animator) animator->setBool("DriveBike", false);
-                weapon.reset();
+                stage = 0;
+            } else if (p > profile.leaveMoveFrom) {
+                // A car's door swings shut behind the player; off a motorbike the player steps
+                // back to the handle point.
+                if (profile.doors)
+                    swingDoor(door.get(), 0.0f, 250.0f);
+                else
+                    walkTo(*handle);
+                if (animator) animator->setBool(profile.driveParameter, false);
+                if (!profile.doors) weapon.reset();
             }
             break;
         }

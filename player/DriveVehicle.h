@@ -41,6 +41,9 @@
 #include "level/MissionLinks.h"
 #include "traffic/AIVehicle.h"
 
+// Which stages a kind of vehicle's boarding has, and where their moves begin (DriveVehicle.cpp).
+struct BoardingProfile;
+
 // Phases of getting into and out of a car.
 enum class PlayerCarStatus { Idle = 0, OpenDoor = 1, inCar = 2, RollDoor = 3, Sit = 4, OutCar = 5, CloseDoor = 6 };
 // Phases of getting onto and off a motorbike.
@@ -131,7 +134,8 @@ public:
     void MissionPassed() override;
     int lastGun() const { return a; }
 
-    // Refused on foot: the zone the board holds as missionCollider stops reacting for 5 seconds.
+    // Refused on foot: the zone the board holds as missionCollider stops reacting for 5 seconds
+    // (the zone keeps its own time: MissionManager::refuse).
     void noMission() override;
 
     // ---- the board's view of the player ----
@@ -152,8 +156,6 @@ private:
     void coinPickUp(engine::Collider& coin);
     void missionOffer(engine::Collider& zone);
     void missionOfferCleanup(engine::Collider& zone);
-    // The refused zone comes back (noMission's delayed call).
-    void collideOn();
     void handleZoneExit();
     // Whether no other handle zone the player stands in has a nearer handle point.
     bool nearestHandleZone(engine::Collider& zone);
@@ -162,6 +164,9 @@ private:
     void restartState();
     bool exitRequested() const;
     bool boardingRequested() const;
+    // One frame of the boarding sequence with the stages of one kind of vehicle; `stage` is
+    // that kind's status, `running` whether its sequence runs.
+    void boardingStep(const BoardingProfile& profile, engine::VehicleRig* rig, int& stage, bool& running);
     void walkTo(const engine::Transform& target);
     // Standing exactly on the target's position and rotation (the platform's approximate equality).
     bool arrivedAt(const engine::Transform& target) const;
@@ -172,8 +177,6 @@ private:
 
     // Handle zones the player's volume is inside, from their enter and exit events.
     std::vector<std::weak_ptr<engine::Component>> handleZones_;
-    // The zone refused last on foot, switched on again by collideOn.
-    engine::Ref<engine::GameObject> refusedZone_;
 };
 REFLECT(DriveVehicle, FIELD(characterComponents), FIELD(bgmSongs), FIELD(coinSound), FIELD(playerCarStatus),
         FIELD(playerBikeStatus), FIELD(gettingOnCar), FIELD(gettingOnBike), FIELD(m_Animator), FIELD(carComponents),
@@ -181,5 +184,4 @@ REFLECT(DriveVehicle, FIELD(characterComponents), FIELD(bgmSongs), FIELD(coinSou
         FIELD(m_VehicleControl), FIELD(m_BikeControl), FIELD(handleTrigger), FIELD(door), FIELD(sitPoint),
         FIELD(weapon), FIELD(arrowPos), FIELD(posy), FIELD(isFire), FIELD(a), FIELD(intrigger), FIELD(cam),
         OPERATION(GetinCar), OPERATION(GetinBike), OPERATION(ComponentsStatus), OPERATION(CanFire),
-        OPERATION(CannotFire), OPERATION(Fire), OPERATION(MissionPassed), OPERATION(noMission),
-        OPERATION(collideOn))
+        OPERATION(CannotFire), OPERATION(Fire), OPERATION(MissionPassed), OPERATION(noMission))

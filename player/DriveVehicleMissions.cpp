@@ -2,12 +2,12 @@
 // a "WalkableMission" zone offers its mission, the zones that need a vehicle say so, and a
 // refusal on foot makes the zone inert for 5 seconds.
 #include "effects/NextTargetCehcker.h"
+#include "level/GuidanceArrow.h"
 #include "level/MissionManager.h"
 #include "level/UIManager.h"
 #include "platform/core/Log.h"
-#include "platform/physics/scene/CapsuleCollider.h"
+#include "platform/physics/scene/Collider.h"
 #include "platform/render/ParticleEffect.h"
-#include "player/ArrowHandler.h"
 #include "player/DriveVehicle.h"
 #include "state/GameConstants.h"
 
@@ -15,17 +15,11 @@ using namespace engine;
 
 namespace {
 
-constexpr float kDeafSeconds = 5.0f;
 const char* const kVehicleOnly = "Sorry! you have to drive a vehicle to complete this mission";
 
 void moveTo(const Ref<GameObject>& object, const Ref<GameObject>& place) {
     if (GameObject* o = object.get())
         if (GameObject* p = place.get()) o->transform().setPosition(p->transform().position());
-}
-
-void switchZone(GameObject* zone, bool on) {
-    if (!zone) return;
-    if (auto* capsule = zone->getComponent<CapsuleCollider>()) capsule->setEnabled(on);
 }
 
 bool isOneOf(const std::string& tag, std::initializer_list<const char*> tags) {
@@ -43,8 +37,7 @@ void DriveVehicle::coinPickUp(Collider& coin) {
     if (auto* next = object.getComponent<NextTargetCehcker>())
         if (GameObject* target = next->nextTarget.get()) {
             target->setActive(true);
-            if (GameObject* arrow = gameObject().child(0))
-                if (ArrowHandler* handler = ArrowHandler::findIn(*arrow)) handler->target = refTo(&target->transform());
+            GuidanceArrow::pointAt(&target->transform());
         }
     object.setActive(false);
     if (!ui) return;
@@ -98,13 +91,5 @@ void DriveVehicle::missionOfferCleanup(Collider& other) {
 
 void DriveVehicle::noMission() {
     UIManager* ui = UIManager::instance.get();
-    GameObject* zone = ui ? ui->missionCollider.get() : nullptr;
-    switchZone(zone, false);
-    refusedZone_ = zone ? Ref<GameObject>(sharedOf(*zone)) : Ref<GameObject>();
-    invoke("collideOn", kDeafSeconds);
-}
-
-void DriveVehicle::collideOn() {
-    switchZone(refusedZone_.get(), true);
-    refusedZone_.reset();
+    MissionManager::refuseZone(ui ? ui->missionCollider.get() : nullptr);
 }

@@ -1,23 +1,18 @@
 #include "player/SpikesScript.h"
 
 #include "effects/NextTargetCehcker.h"
+#include "level/GuidanceArrow.h"
 #include "level/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/scene/Collision.h"
 #include "platform/shatter/Shatterer.h"
-#include "player/ArrowHandler.h"
 #include "traffic/AIVehicle.h"
 
 using namespace engine;
 
 namespace {
 constexpr float kBarrierBlow = 10.0f;  // Force and Radius of a smashed barrier
-ArrowHandler* guidanceArrow(const UIManager* hud) {
-    GameObject* player = hud ? hud->player.get() : nullptr;
-    GameObject* first = player ? player->child(0) : nullptr;
-    return first ? first->getComponent<ArrowHandler>() : nullptr;
-}
 }  // namespace
 
 void SpikesScript::awake() { asource = refTo(getComponent<AudioSource>()); }
@@ -39,7 +34,7 @@ void SpikesScript::smashBarrier(GameObject& obstacle, GameObject* model) {
     if (auto* link = obstacle.getComponent<NextTargetCehcker>())
         if (GameObject* next = link->nextTarget.get()) {
             next->setActive(true);
-            if (ArrowHandler* arrow = guidanceArrow(hud)) arrow->target = refTo(&next->transform());
+            GuidanceArrow::pointAt(&next->transform());
         }
     Shatterer* shatterer = Shatterer::instance.get();
     if (shatterer) {

@@ -2,6 +2,7 @@
 
 #include "effects/NextTargetCehcker.h"
 #include "effects/materialChanger.h"
+#include "level/GuidanceArrow.h"
 #include "level/UIManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -9,16 +10,10 @@
 #include "platform/core/World.h"
 #include "platform/physics/scene/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-#include "player/ArrowHandler.h"
 
 using namespace engine;
 
 namespace {
-ArrowHandler* guidanceArrow(const UIManager* hud) {
-    GameObject* player = hud ? hud->player.get() : nullptr;
-    GameObject* first = player ? player->child(0) : nullptr;
-    return first ? first->getComponent<ArrowHandler>() : nullptr;
-}
 void hideLook(GameObject& target) {
     if (GameObject* look = target.child(0)) look->setActive(false);
 }
@@ -37,7 +32,7 @@ void TargetDeath::Dead(DamageReceiver& target) {
     GameObject& object = target.gameObject();
     if (auto* link = object.getComponent<NextTargetCehcker>())
         if (GameObject* next = link->nextTarget.get()) {
-            if (ArrowHandler* arrow = guidanceArrow(hud)) arrow->target = refTo(&next->transform());
+            GuidanceArrow::pointAt(&next->transform());
             next->setActive(true);
         }
     hideLook(object);

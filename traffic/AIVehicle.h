@@ -212,11 +212,9 @@ public:
     const std::string& holdReason() const { return holdReason_; }
 
 private:
-    // The refused zone comes back after its deaf time (RejectMission's delayed call).
+    // The deaf time of a refusal is over (RejectMission's delayed call): offers may come again.
     void EnableCollider();
     void setDrag(float drag);
-    // The zone refused last, switched on again by EnableCollider.
-    engine::Ref<engine::GameObject> refusedZone_;
 
     void switchDamageModel();
     void sense(const engine::Transform& point, float& L, float& R, bool& anyHit);

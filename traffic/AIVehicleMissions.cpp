@@ -2,14 +2,14 @@
 // the HUD's mission board, coins it runs into count as mission targets, and the board's accept,
 // refuse and close arm and disarm it. None of it applies to traffic, parked or empty vehicles.
 #include "effects/NextTargetCehcker.h"
+#include "level/GuidanceArrow.h"
 #include "level/MissionManager.h"
 #include "level/UIManager.h"
 #include "platform/core/Log.h"
-#include "platform/physics/scene/CapsuleCollider.h"
+#include "platform/physics/scene/Collider.h"
 #include "platform/physics/scene/Rigidbody.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/weapons/WeaponRack.h"
-#include "player/ArrowHandler.h"
 #include "state/GameConstants.h"
 #include "traffic/AIVehicle.h"
 
@@ -19,12 +19,6 @@ namespace {
 
 constexpr float kArrivalDrag = 5.0f;  // slows the vehicle down on arrival until the offer shows
 constexpr float kFreeDrag = 0.01f;
-constexpr float kDeafSeconds = 5.0f;  // a refused zone stays inert this long
-
-void switchZone(GameObject* zone, bool on) {
-    if (!zone) return;
-    if (auto* capsule = zone->getComponent<CapsuleCollider>()) capsule->setEnabled(on);
-}
 
 // A mission is running or its result not yet closed: zones offer nothing meanwhile.
 bool missionRunning(const UIManager* ui) { return ui && ui->missionOpen(); }
@@ -49,10 +43,7 @@ void AIVehicle::onTriggerEnter(Collider& other) {
         if (auto* next = zone.getComponent<NextTargetCehcker>())
             if (GameObject* target = next->nextTarget.get()) {
                 target->setActive(true);
-                if (GameObject* walker = ui->player.get())
-                    if (GameObject* arrow = walker->child(0))
-                        if (ArrowHandler* handler = ArrowHandler::findIn(*arrow))
-                            handler->target = refTo(&target->transform());
+                GuidanceArrow::pointAt(&target->transform());
             }
         zone.setActive(false);
         // A picked coin is a mission target, not money.
@@ -136,19 +127,15 @@ void AIVehicle::AcceptMission() {
 void AIVehicle::RejectMission() {
     log::info("mission rejected");
     UIManager* ui = UIManager::instance.get();
-    GameObject* zone = ui ? ui->missionCollider.get() : nullptr;
-    switchZone(zone, false);
-    refusedZone_ = zone ? Ref<GameObject>(sharedOf(*zone)) : Ref<GameObject>();
+    // The zone switches itself on again 5 s after its own refusal, whatever is refused meanwhile.
+    MissionManager::refuseZone(ui ? ui->missionCollider.get() : nullptr);
     setDrag(kFreeDrag);
-    invoke("EnableCollider", kDeafSeconds);
+    invoke("EnableCollider", MissionManager::kDeafSeconds);
 }
 
 void AIVehicle::EnableCollider() {
+    // The refused zone has come back by itself; the vehicle may be offered again.
     intrigger = false;
-    // The refused zone comes back, even when another zone has been met since (taking the
-    // board's latest zone instead would leave the refused one switched off for good).
-    switchZone(refusedZone_.get(), true);
-    refusedZone_.reset();
 }
 
 void AIVehicle::MissionCompleted() {

@@ -91,7 +91,8 @@ enum class EventKind { TriggerExit, TriggerEnter, TriggerStay, CollisionEnter };
 // One receiver's view of one pair: `collider` receives, `other` is the collider it met.
 // Contact data (point, normal, relative speed) is filled for CollisionEnter only; the normal
 // points from `other` towards `collider`, the speed is that of the two bodies' surfaces at the
-// contact point relative to each other just before the step.
+// contact point relative to each other just before the step; the impact speed is its part
+// along the normal with which they close on each other (0 when they part or slide).
 struct Event {
     EventKind kind = EventKind::TriggerEnter;
     Collider* collider = nullptr;
@@ -99,6 +100,7 @@ struct Event {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
     float relativeSpeed = 0.0f;
+    float impactSpeed = 0.0f;
 };
 
 // ---- rays --------------------------------------------------------------------------------------

@@ -415,9 +415,9 @@ void PhysicsWorld::collectPairs(std::vector<Pair>& triggers, std::vector<Pair>& 
 }
 
 void PhysicsWorld::buildEvents(const std::vector<Pair>& triggers, const std::vector<Pair>& contacts) {
-    auto both = [this](EventKind kind, const Pair& p, float speed) {
-        if (!p.first->destroyed()) events_.push_back({kind, p.first, p.second, p.point, p.normal, speed});
-        if (!p.second->destroyed()) events_.push_back({kind, p.second, p.first, p.point, -p.normal, speed});
+    auto both = [this](EventKind kind, const Pair& p, float speed, float impact = 0.0f) {
+        if (!p.first->destroyed()) events_.push_back({kind, p.first, p.second, p.point, p.normal, speed, impact});
+        if (!p.second->destroyed()) events_.push_back({kind, p.second, p.first, p.point, -p.normal, speed, impact});
     };
 
     // Trigger pairs: both lists sorted by (a, b); walk them together.
@@ -439,8 +439,10 @@ void PhysicsWorld::buildEvents(const std::vector<Pair>& triggers, const std::vec
         auto velocityOf = [&](const Collider* c) {
             return c->body() ? c->body()->velocityBeforeStepAt(p.point) : glm::vec3(0.0f);
         };
-        const float speed = glm::length(velocityOf(p.first) - velocityOf(p.second));
-        both(EventKind::CollisionEnter, p, speed);
+        const glm::vec3 relative = velocityOf(p.first) - velocityOf(p.second);
+        // The normal points from the second towards the first: closing is against it.
+        const float impact = std::max(0.0f, -glm::dot(relative, p.normal));
+        both(EventKind::CollisionEnter, p, glm::length(relative), impact);
     }
 
     std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {

@@ -151,8 +151,12 @@ void TweenSystem::capture(Running& r) {
             }
             case Property::Rotation: {
                 r.qFrom = q.isLocal ? t.localRotation : t.rotation();
-                r.qTo = glm::normalize(fromEuler(withAxes(toEuler(r.qFrom), q.axes)));
-                distance = angleBetween(r.qFrom, r.qTo);
+                r.anglesFrom = toEuler(r.qFrom);
+                r.anglesTo = withAxes(r.anglesFrom, q.axes);
+                r.qTo = glm::normalize(fromEuler(r.anglesTo));
+                // The turn is the angles' way, which may be a whole turn or more.
+                const Vec3 turn = glm::abs(r.anglesTo - r.anglesFrom);
+                distance = std::max({turn.x, turn.y, turn.z});
                 break;
             }
             case Property::Scale: {
@@ -198,7 +202,7 @@ void TweenSystem::apply(Running& r, float p) {
         case Property::Rotation: {
             const Quat q = p == 0.0f   ? r.qFrom
                            : p == 1.0f ? r.qTo
-                                       : glm::normalize(glm::slerp(r.qFrom, r.qTo, p));
+                                       : glm::normalize(fromEuler(mixExact(r.anglesFrom, r.anglesTo, p)));
             if (r.request.isLocal)
                 t.localRotation = q;
             else

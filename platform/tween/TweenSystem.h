@@ -18,6 +18,9 @@
 //   object goes on moving, so it is where it should be when shown again.
 // - loop starts each round from the starting value again; pingPong goes back and forth; both
 //   run until replaced or stopped.
+// - rotateTo turns each angle it is given the whole way from the current one, in degrees: a
+//   yaw of 360 from 0 is a full turn (the showroom's turntable), not the shortest way to the
+//   same orientation. The angles it is not given stay as they are.
 #pragma once
 
 #include <memory>
@@ -64,6 +67,7 @@ private:
         bool captured = false;
         Vec3 from{0.0f}, to{0.0f};
         Quat qFrom{1, 0, 0, 0}, qTo{1, 0, 0, 0};
+        Vec3 anglesFrom{0.0f}, anglesTo{0.0f};  // degrees, the way a rotation tween turns
         float lastWritten = 0.0f;
         long long createdFrame = 0;
         bool dead = false;

@@ -2,10 +2,17 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/scene/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace engine {
 
-void DamageReceiver::awake() { objPool = refTo(getComponent<ObjectPool>()); }
+void DamageReceiver::awake() {
+    objPool = refTo(getComponent<ObjectPool>());
+    if (auto* mesh = getComponent<MeshRenderer>()) {
+        intactMaterials_ = mesh->materials;
+        hasMesh_ = true;
+    }
+}
 
 void DamageReceiver::onEnable() {
     HP = kFullHealth;
@@ -13,6 +20,7 @@ void DamageReceiver::onEnable() {
     is_dead = false;
     // A target shown again stands whole and still: its intact look back, its body held.
     if (GameObject* look = gameObject().child(0)) look->setActive(true);
+    if (auto* mesh = hasMesh_ ? getComponent<MeshRenderer>() : nullptr) mesh->setMaterials(intactMaterials_);
     if (auto* body = getComponent<Rigidbody>()) body->isKinematic = true;
 }
 

@@ -5,7 +5,8 @@
 // 0 ignores it; otherwise the hit points fall, and at 0 or below the receiver dies. Exactly 0
 // still takes damage and dies again (the death reaction decides whether that counts twice).
 // Hit points are back to 10, and `is_dead` false, whenever the receiver becomes enabled (a
-// target shown again starts a new life).
+// target shown again starts a new life), and its mesh has the materials it woke with again
+// (a death reaction may have burnt it: `destroyedMaterial`).
 //
 // What a death does is the game's: it installs `deathBehaviour` once for every receiver, and
 // any code may add listeners to one receiver's `onDeath`. With no behaviour installed a death
@@ -68,6 +69,9 @@ public:
 private:
     void takeDamage(int damage);
     int deaths_ = 0;
+    // The mesh's materials when the receiver woke: its intact look.
+    std::vector<MaterialName> intactMaterials_;
+    bool hasMesh_ = false;
 };
 REFLECT(DamageReceiver, FIELD(destroyedMaterial), FIELD(Effect), FIELD(HP), FIELD(objPool), FIELD(LatestHit),
         FIELD(expForce), FIELD(explosionParticle), FIELD(soundclip), FIELD(explodableGameobjct), FIELD(is_dead),

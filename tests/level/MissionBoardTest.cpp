@@ -75,7 +75,7 @@ TEST_F(MissionTest, ZonesOfferTheirMissionOnFootAndInTheCarAndAcceptingStartsIt)
         EXPECT_FALSE(shown("Pickups"));
         EXPECT_FALSE(shown("MissionPanel"));  // the accept control closes the offer
         EXPECT_TRUE(shown("ZoneContent"));
-        EXPECT_EQ(ArrowHandler::findIn(*player().child(0))->target.get(), &object("ZoneContent/T0").transform());
+        EXPECT_EQ(player().child(0)->getComponent<ArrowHandler>()->target.get(), &object("ZoneContent/T0").transform());
         EXPECT_EQ(launcher().activeSelf(), c.launcherOut);
         for (int i = 1; i <= 3; ++i) EXPECT_EQ(shown("Car/Spike" + std::to_string(i)), c.spike == i) << i;
         EXPECT_EQ(shown("PlayerGun"), c.onFootGun);
@@ -131,7 +131,7 @@ TEST_F(MissionTest, ReachingTheTargetsPassesAndTheWinPaysOnceUntilOK) {
     EXPECT_EQ(ui().targetAchieved, 1);
     EXPECT_FALSE(first.activeSelf());
     EXPECT_TRUE(second.activeSelf());
-    EXPECT_EQ(ArrowHandler::findIn(*player().child(0))->target.get(), &second.transform());
+    EXPECT_EQ(player().child(0)->getComponent<ArrowHandler>()->target.get(), &second.transform());
     EXPECT_TRUE(object("CoinEffect").getComponent<ParticleEffect>()->isPlaying());
     EXPECT_TRUE(ui().missionAssigned);
     EXPECT_EQ(ui().targetAchievedText->text(), "1 / 2");
@@ -314,7 +314,7 @@ TEST_F(MissionTest, EveryWayAMissionEndsLeavesNothingBehindAfterOK) {
         if (pass) ui().targetAchieved = 2;
         if (c.ending == Ending::CarDestroyedThenOK) {
             // As the damage model does when the car is wrecked.
-            car().startRoutine("GameOverUI", ui().GameOverUI(false, 3.0f));
+            ui().VehicleWrecked(3.0f);
             play(3.2f);
             EXPECT_TRUE(shown("Lose"));
             EXPECT_FALSE(ui().missionAssigned);  // the timer stops with the loss
@@ -346,6 +346,59 @@ TEST_F(MissionTest, EveryWayAMissionEndsLeavesNothingBehindAfterOK) {
         EXPECT_FALSE(shown("Win"));
         EXPECT_FALSE(shown("Lose"));
         EXPECT_FLOAT_EQ(world->listenerVolume(), 1.0f);
+    }
+}
+
+// A wreck ends in its result whatever came before it: with no mission, titled as a wreck; in a
+// running mission, the mission failed; after a pass (in the pass's wait, or behind the win
+// panel) the pass is paid once, the win panel goes and the wreck's result comes 3 s later.
+TEST_F(MissionTest, AWreckAlwaysEndsInItsOwnResult) {
+    struct Case {
+        const char* name;
+        int targets;           // of the accepted mission; -1: no mission
+        float wreckAfterPass;  // seconds after the pass; -1: while it runs (or with none)
+        bool wreckTitle;
+    };
+    const Case cases[] = {
+        {"no mission running", -1, -1.0f, true},
+        {"a mission running", 2, -1.0f, false},
+        {"in the pass's wait", 0, 1.0f, true},
+        {"behind the win panel", 0, 3.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != &cases[0]) fresh();
+        const int before = ui().scores;
+        if (c.targets >= 0) {
+            GameObject& z = zone("Zone", ZoneSpec{.seconds = 30.0f, .targets = c.targets});
+            meet(z, playerSpot());
+            ui().AcceptMission();
+            frames(1);
+        }
+        const bool passed = c.wreckAfterPass >= 0.0f;
+        if (passed) {
+            ASSERT_EQ(count("Mission Passed"), 1);
+            play(c.wreckAfterPass);
+        }
+        ui().VehicleWrecked(3.0f);
+        frames(1);
+        EXPECT_FALSE(shown("Win"));
+        EXPECT_EQ(ui().scores, before + (passed ? 3000 : 0));
+        play(2.8f);
+        EXPECT_FALSE(shown("Lose"));
+        play(0.4f);
+        EXPECT_TRUE(shown("Lose"));
+        EXPECT_FALSE(shown("Win"));
+        EXPECT_EQ(shown("WreckTitle"), c.wreckTitle);
+        EXPECT_EQ(shown("LoseTitle"), !c.wreckTitle);
+        EXPECT_EQ(count("Game Defeated"), 1);
+        EXPECT_EQ(count("Already won: the loss changes nothing"), 0);
+        EXPECT_EQ(ui().scores, before + (passed ? 3000 : 0));
+        EXPECT_FALSE(ui().missionAssigned);
+        // Nothing more comes later: no win panel behind the wreck's result, no second pay.
+        play(4.0f);
+        EXPECT_FALSE(shown("Win"));
+        EXPECT_EQ(ui().scores, before + (passed ? 3000 : 0));
     }
 }
 

@@ -105,6 +105,8 @@ public:
         u.getOutCar = refOf(object("HUD/GetOut"));
         u.WinDialouge = refOf(board("Win"));
         u.LoseDialouge = refOf(board("Lose"));
+        u.loseTitle = refOf(board("LoseTitle", true));
+        u.wreckTitle = refOf(board("WreckTitle"));
         u.player = refOf(player());
         u.anim = refTo(player().getComponent<Animator>());
         u.playerShootBtn = refOf(board("PlayerShoot"));

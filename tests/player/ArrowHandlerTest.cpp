@@ -78,12 +78,26 @@ TEST_F(ArrowHandlerTest, NoTargetHidesItNextFrameAndANewTargetShowsIt) {
     EXPECT_FALSE(renderer->enabled());
 }
 
-TEST_F(ArrowHandlerTest, TheSceneArrowIsFoundOnThePlayerAndIsTheInstance) {
+// The rest of the game points the scene's arrow through GuidanceArrow: set, moved on, cleared;
+// after a scene change without an arrow, pointing does nothing.
+TEST_F(ArrowHandlerTest, TheScenesArrowIsTheOneTheGamePointsThroughGuidance) {
     frames(1);
-    EXPECT_EQ(ArrowHandler::findIn(object("Player")), arrow);
+    ASSERT_EQ(GuidanceArrow::get(), arrow);
     EXPECT_EQ(ArrowHandler::instance.get(), arrow);
-    object("Player/Arrow").setActive(false);
-    EXPECT_EQ(ArrowHandler::findIn(object("Player")), nullptr);  // like every find, hidden ones are skipped
+    engine::GameObject& other = world->createObject("Other");
+    other.transform().setPosition(Vec3(-30, 0, 0));
+    GuidanceArrow::pointAt(&other.transform());
+    frames(1);
+    EXPECT_EQ(arrow->target.get(), &other.transform());
+    EXPECT_TRUE(renderer->enabled());
+    EXPECT_GT(glm::dot(arrow->transform().forward(), glm::normalize(Vec3(-30, 0, 0) - arrow->transform().position())),
+              0.999f);
+    GuidanceArrow::get()->clearTarget();
+    frames(1);
+    EXPECT_FALSE(renderer->enabled());
+    load(R"([{"name": "Nobody"}])");
+    EXPECT_EQ(GuidanceArrow::get(), nullptr);
+    GuidanceArrow::pointAt(&object("Nobody").transform());  // nothing to point: no crash, no arrow
 }
 
 }  // namespace

@@ -209,17 +209,57 @@ TEST_F(DamageCarTest, ARepairBelowFullHealthRestoresItAndTheBarAtOnce) {
     }
 }
 
-TEST_F(DamageCarTest, ARepairDoesNotStopTheBlinking) {
+TEST_F(DamageCarTest, ARepairStopsTheBlinkingOnTheSpriteItRestedOn) {
+    const std::string resting = warning().sprite.name;
     damage().CarHealth = 40;
     ASSERT_TRUE(ramUntilHurt("Pole"));
+    // Two blows in the band: two chains out of step, both to stop.
+    frames(75);
+    damage().CarHealth = 40;
+    ASSERT_TRUE(ramUntilHurt("Pole"));
+    ASSERT_EQ(damage().CarHealth, 30);
+    frames(45);
     park(object("Repair").transform().position());
     frames(2);
     ASSERT_EQ(damage().CarHealth, 100);
     park();
-    // Two seconds on, the one chain still turns every half second.
-    const auto holds = spriteHolds(120);
-    ASSERT_GE(holds.size(), 4u);
-    for (size_t i = 1; i + 1 < holds.size(); ++i) EXPECT_EQ(holds[i], 30);
+    // Two seconds on, the warning has not changed once.
+    EXPECT_EQ(spriteHolds(120).size(), 1u);
+    EXPECT_EQ(warning().sprite.name, resting);
+}
+
+// A blow is one impact: what closes on the obstacle fast enough, once while the contact lasts.
+// The car is driven at the wall (`approach`, m/s), then pushed against it for 3 s by a
+// throttle's force (`push`, m/s² of the car's mass; 0: it is left to rest against it).
+TEST_F(DamageCarTest, ABlowIsAnImpactNotEveryContactEvent) {
+    struct Case {
+        const char* name;
+        float approach, push;
+        int blows;
+    };
+    const Case cases[] = {
+        {"a hit at speed", 6.0f, 0.0f, 1},
+        {"a hit at speed, then pushed against the wall for 3 s", 6.0f, 8.0f, 1},
+        {"driven into it at walking pace and pushed for 3 s", 1.0f, 8.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const Vec3 wall = object("Row/Wall").transform().position();
+        park(Vec3(wall.x, 0.7f, kRow - 2.5f));
+        auto* body = car().getComponent<Rigidbody>();
+        body->setVelocity(Vec3(0.0f, 0.0f, c.approach));
+        // Up to the wall (never more than 2 s).
+        for (int i = 0; i < 120 && car().transform().position().z < kRow - 2.25f; ++i) frames(1);
+        for (int i = 0; i < 180; ++i) {
+            if (c.push > 0.0f) body->addForce(Vec3(0.0f, 0.0f, c.push * body->mass));
+            frames(1);
+        }
+        EXPECT_EQ(damage().CarHealth, 100 - 10 * c.blows);
+        int lines = 0;
+        for (const auto& l : log::captured()) lines += l.text.rfind("CarDamage", 0) == 0;
+        EXPECT_EQ(lines, c.blows);
+    }
 }
 
 TEST_F(DamageCarTest, GettingOutHidesTheAlertOfTheScenesFirstDamageModel) {

@@ -12,7 +12,7 @@ TEST_F(MissionTest, ACoinOnFootCountsOneTargetAndLeadsTheArrowOnWhenItHasANextTa
         if (!chained) fresh();
         GameObject& next = board("Next");
         GameObject& c = coin("Coin", chained ? &next : nullptr);
-        ArrowHandler& arrow = *ArrowHandler::findIn(*player().child(0));
+        ArrowHandler& arrow = *player().child(0)->getComponent<ArrowHandler>();
         Transform* before = arrow.target.get();
         meet(c, playerSpot());
         EXPECT_EQ(ui().targetAchieved, 1);

@@ -127,9 +127,11 @@ TEST_F(TargetDeathTest, ADeathCountsExplodesAndPutsTheTargetAwayLater) {
     EXPECT_FALSE(object("Targets/Barrel").activeSelf());
     EXPECT_FALSE(barrel.is_dead);
 
-    // Shown again, it stands whole and held with full hit points, and counts once more.
+    // Shown again, it stands whole (its paint back) and held with full hit points, and counts
+    // once more.
     object("Targets/Barrel").setActive(true);
     EXPECT_EQ(barrel.HP, 10);
+    EXPECT_EQ(materials("Barrel"), std::vector<std::string>{"Red"});
     EXPECT_TRUE(object("Targets/Barrel/Look").activeSelf());
     EXPECT_TRUE(body.isKinematic);
     barrel.ApplyDamage(10);

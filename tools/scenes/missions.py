@@ -383,7 +383,8 @@ def install_hud(roam, hud):
             obj("Reward", components=[rect([0.5, 0.5], [0, 60], [600, 60]), text("+3000 coins", 40, "#FFD54F")]),
             button("OK", [0.5, 0.5], [0, -70], [300, 110], "OK",
                    [call("HUD", "UIManager.OK"), hide(HUD + "WinPanel")], "#1565C0")]),
-        # The wreck hides Continue and shows Try again (children 2 and 3 of the second child).
+        # The wreck hides Continue and shows Try again (children 2 and 3 of the second child);
+        # with no mission running it is titled as a wreck, not as a failed mission.
         obj("LosePanel", active=False, components=[stretch(), {"type": "Image", "color": "#B71C1CCC"},
                                                    {"type": "SelfDisable"}], children=[
             obj("Title", components=[rect([0.5, 0.5], [0, 150], [700, 90]), text("Mission failed", 56)]),
@@ -393,7 +394,9 @@ def install_hud(roam, hud):
                 button("Continue", [0.5, 0.5], [170, -70], [300, 110], "OK",
                        [call("HUD", "UIManager.OK"), hide(HUD + "LosePanel")], "#1565C0"),
                 button("TryAgain", [0.5, 0.5], [170, -70], [300, 110], "Try again",
-                       [call("HUD", "UIManager.ReloadTheScene")], "#1565C0", shown=False)])]),
+                       [call("HUD", "UIManager.ReloadTheScene")], "#1565C0", shown=False)]),
+            obj("WreckTitle", active=False,
+                components=[rect([0.5, 0.5], [0, 150], [700, 90]), text("Vehicle wrecked", 56)])]),
         obj("WinAudio", components=[{"type": "AudioSource", "clip": "win-jingle"}]),
         obj("Confetti", active=False, children=[placed("Sparkle", "CoinSparkle", [0, 0, 0])]),
     ]
@@ -421,6 +424,7 @@ def install_hud(roam, hud):
     manager = next(c for c in hud["components"] if c["type"] == "UIManager")
     manager.update({
         "WinDialouge": HUD + "WinPanel", "LoseDialouge": HUD + "LosePanel",
+        "loseTitle": HUD + "LosePanel/Title", "wreckTitle": HUD + "LosePanel/WreckTitle",
         "alertPopup": HUD + "Alert", "playerHealthSlider": HUD + "HealthBar", "changeImg": HUD + "HealthWarning",
         "missionPanel": BOARD, "acceptBtn": BOARD + "/Accept", "rejectBtn": BOARD + "/Reject",
         "rejectPos": BOARD + "/RejectAlone", "rejectposition": BOARD + "/RejectBeside",

@@ -22,6 +22,7 @@ struct Collision {
     Vec3 point{0.0f};                  // contact point, world
     Vec3 normal{0.0f};                 // unit, from the other towards the receiver
     float relativeSpeed = 0.0f;        // of the two surfaces at the contact, just before it
+    float impactSpeed = 0.0f;          // its part along the normal closing the two (m/s)
 };
 
 }  // namespace engine

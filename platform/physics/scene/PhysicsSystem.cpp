@@ -304,6 +304,7 @@ void PhysicsSystem::deliverEvents() {
         info.point = c.event->point;
         info.normal = c.event->normal;
         info.relativeSpeed = c.event->relativeSpeed;
+        info.impactSpeed = c.event->impactSpeed;
         deliver(c, [&](Component& r) { r.onCollisionEnter(info); });
     }
 }

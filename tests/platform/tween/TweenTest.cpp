@@ -97,7 +97,7 @@ TEST_F(TweenTest, EachKindReachesItsTargetAtTheRightTime) {
          {0, 90, 0}},
         {"tip over", TweenKind::RotateTo, "Crate", R"({"x": 60, "time": 1})", angles, {30, 0, 0}, {60, 0, 0}},
         {"a bare rotation is the heading", TweenKind::RotateTo, "Crate", R"({"rotation": 270, "time": 1})", angles,
-         {0, 315, 0}, {0, 270, 0}},
+         {0, 135, 0}, {0, 270, 0}},  // the whole way round, not back by 90
         {"grow", TweenKind::ScaleTo, "Crate", R"({"scale": [2, 3, 4], "time": 1})", scale, {1.5f, 2, 2.5f},
          {2, 3, 4}},
         {"grow evenly", TweenKind::ScaleTo, "Crate", R"({"scale": 3, "time": 1})", scale, {2, 2, 2}, {3, 3, 3}},
@@ -208,6 +208,55 @@ TEST_F(TweenTest, RotateToUsesSpeedWhenGivenAndTimeOtherwise) {
         }
         EXPECT_EQ(frames, c.frames) << "time " << c.time << " speed " << c.speed;
         EXPECT_NEAR(crate.transform().eulerAngles().y, 90.0f, 1e-3f);
+    }
+}
+
+// An angle is turned the whole way, even a full turn or more to the same orientation (the
+// showroom's turntable); a turn the other way is taken as asked.
+TEST_F(TweenTest, RotateToTurnsTheWholeAngleNotTheShortestWay) {
+    struct Case {
+        const char* request;
+        float yawHalfway;  // facing after half the time, degrees in [0, 360)
+        float speedFrames; // frames at 90 degrees a second
+    };
+    const Case cases[] = {
+        {R"({"y": 360, "time": 1, "easeType": "linear"})", 180.0f, 256},
+        {R"({"y": 270, "time": 1, "easeType": "linear"})", 135.0f, 192},
+        {R"({"y": -90, "time": 1, "easeType": "linear"})", 315.0f, 64},
+        {R"({"y": 720, "time": 1, "easeType": "linear"})", 0.0f, 512},
+    };
+    for (const Case& c : cases) {
+        reset();
+        GameObject& crate = object("Crate");
+        ASSERT_TRUE(Tween::rotateTo(crate, args(c.request)));
+        step(32);
+        EXPECT_LT(angleBetween(crate.transform().rotation(), fromEuler({0, c.yawHalfway, 0})), 0.01f)
+            << c.request << " halfway";
+        step(32);
+        EXPECT_EQ(Tween::count(crate), 0u) << c.request;
+        // The same turn at a speed takes the whole angle's time.
+        reset();
+        GameObject& again = object("Crate");
+        TweenArgs a = args(c.request);
+        a.set("speed", 90.0f);
+        ASSERT_TRUE(Tween::rotateTo(again, a));
+        int frames = 0;
+        while (Tween::count(again) > 0 && frames < 2000) {
+            step();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.speedFrames) << c.request << " at 90 degrees a second";
+    }
+}
+
+// The turntable: a looping full turn keeps going round, a quarter of a turn every quarter round.
+TEST_F(TweenTest, ALoopingFullTurnKeepsTurning) {
+    GameObject& crate = object("Crate");
+    ASSERT_TRUE(Tween::rotateTo(crate, args(R"({"y": 360, "time": 4, "loopType": "loop", "easeType": "linear"})")));
+    for (int quarter = 1; quarter <= 6; ++quarter) {
+        step(64);
+        EXPECT_LT(angleBetween(crate.transform().rotation(), fromEuler({0, 90.0f * quarter, 0})), 0.01f)
+            << "after " << quarter << " s";
     }
 }
 

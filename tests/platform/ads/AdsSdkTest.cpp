@@ -21,6 +21,8 @@ protected:
         sdk = &AdsSdk::of(*world);
         sdk->setSdkKey("secret-sdk-key");
         sdk->initializeSdk();
+        // Adverts one after another; the frequency cap has its own cases below.
+        sdk->setFullscreenInterval(0.0);
         // Record every full-screen notification with the game time it arrived at.
         for (auto [events, format] : {std::pair{&sdk->interstitialEvents, "inters"}, {&sdk->rewardedEvents, "reward"}}) {
             const std::string f = format;

@@ -199,11 +199,22 @@ PrefStore::PrefStore(fs::path file) {
 
 void PrefStore::open(fs::path file) {
     std::string reason;
-    Opened opened = openFile(file, false, reason);
+    Opened opened = openFile(file, Access::ReadWrite, reason);
     if (opened == Opened::NotWritable) {
-        // Keep the player's progress for this run even when it cannot be changed.
+        // Keep the player's progress for this run even when it cannot be changed. With no
+        // journal content beyond the file itself, the file is read as immutable: SQLite then
+        // needs no -shm, which a read-only folder or a full disk could not hold.
         closeDb();
-        opened = openFile(file, true, reason);
+        std::error_code ec;
+        const fs::path wal = withSuffix(file, "-wal");
+        const bool journal = present(wal) && (fs::file_size(wal, ec) > 0 || ec);
+        opened = openFile(file, journal ? Access::ReadOnly : Access::Immutable, reason);
+        if (opened == Opened::NotWritable && journal) {
+            closeDb();
+            log::warn("preference store " + file.string() + ": its journal cannot be read without writing (" +
+                      reason + "); reading the file alone, the journal stays for a later start");
+            opened = openFile(file, Access::Immutable, reason);
+        }
     }
     if (opened == Opened::Ok) {
         if (db_) file_ = std::move(file);  // a read-only file was loaded and closed: run from memory
@@ -225,7 +236,7 @@ void PrefStore::open(fs::path file) {
     }
     log::error("preference store " + file.string() + " is damaged (" + reason + "): moved it aside to " +
                aside.string() + " and started with empty progress");
-    if (openFile(file, false, reason) == Opened::Ok) {
+    if (openFile(file, Access::ReadWrite, reason) == Opened::Ok) {
         if (db_) file_ = std::move(file);
         return;
     }
@@ -241,9 +252,11 @@ PrefStore::~PrefStore() {
     closeDb();
 }
 
-// Opens, checks and loads the file. `readOnly` only reads it (the file could not be written):
-// the rows are loaded and the file closed again, so the store then runs from memory.
-PrefStore::Opened PrefStore::openFile(const fs::path& file, bool readOnly, std::string& reason) {
+// Opens, checks and loads the file. ReadOnly and Immutable only read it (the file could not be
+// written): the rows are loaded and the file closed again, so the store then runs from memory.
+// Immutable reads the file alone, without its -wal.
+PrefStore::Opened PrefStore::openFile(const fs::path& file, Access access, std::string& reason) {
+    const bool readOnly = access != Access::ReadWrite;
     const bool existed = present(file);
     // Whether the file itself is at fault (and so must be moved aside) rather than its
     // permissions, its directory or another program.
@@ -264,11 +277,9 @@ PrefStore::Opened PrefStore::openFile(const fs::path& file, bool readOnly, std::
     int rc = SQLITE_OK;
     if (!readOnly) {
         rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    } else if (present(withSuffix(file, "-wal"))) {
+    } else if (access == Access::ReadOnly) {
         rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
     } else {
-        // With no -wal left there is nothing beyond the file itself, so it may be read as
-        // immutable: SQLite then needs no -shm, which a read-only directory could not hold.
         rc = sqlite3_open_v2(("file:" + uriPath(file) + "?immutable=1").c_str(), &db_,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     }

@@ -103,7 +103,8 @@ private:
 
     enum class Opened { Ok, Damaged, NotWritable, Unusable };
     void open(std::filesystem::path file);
-    Opened openFile(const std::filesystem::path& file, bool readOnly, std::string& reason);
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+    Opened openFile(const std::filesystem::path& file, Access access, std::string& reason);
     int loadCache();
     void closeDb();
     void write(std::string_view key, const Value& value);

@@ -96,7 +96,7 @@ void HudPainter::paintSaveNotice(World& world) {
     ImFont* font = ImGui::GetFont();
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     const float scale = AdsSdk::unitScale(w, h);
-    const float size = 24.0f * scale, pad = 14.0f * scale, wrap = w * 0.6f;
+    const float size = 24.0f * scale, pad = 14.0f * scale, wrap = w * 0.55f;
     const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, PrefStore::kNotSavedNotice);
     // Under the banner's place at the top centre, clear of the HUD's corners.
     const ImVec2 a((w - extent.x) * 0.5f - pad, 80.0f * scale), b(a.x + extent.x + 2 * pad, a.y + extent.y + 2 * pad);

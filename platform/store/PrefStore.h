@@ -90,6 +90,8 @@ public:
         "lasts until the game closes.";
     // The file held no progress when it was opened: a new player's first session.
     bool startedEmpty() const { return startedEmpty_; }
+    // A replay's copy, once filled with the record's starting progress: its session starts now.
+    void sessionStartsNow() { startedEmpty_ = cache_.empty(); }
     // Goes up at every change of a value, saved or not: readers that keep a copy (the HUD's
     // coin box) know when to read again.
     unsigned long long revision() const { return revision_; }

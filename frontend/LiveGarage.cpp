@@ -62,6 +62,8 @@ void LiveGarage::Purchase() {
     }
     engine::log::info("unlocked");
     if (store) {
+        // The coins and the vehicle they buy are saved together, or neither is.
+        engine::PrefStore::Transaction together(store);
         store->setInt("Scores", balance - price);
         store->setInt(vehicleName, 1);
         store->setInt(vehicle->name, 1);

@@ -72,13 +72,17 @@ void MainMenu::awake() {
 
 void MainMenu::GiveCoins() {
     if (GameConstants::storedInt("FirstTimeCoins") != 0) return;
-    // The grant is stored before the mark that it was checked: a run killed in between grants
-    // again (the same plain 1000, nothing was spent yet) instead of never granting at all.
-    if (GameConstants::storedInt("chk") == 0) {
-        GameConstants::storeInt("Scores", kFirstRunCoins);
-        GameConstants::storeInt("chk", 1);
+    {
+        // The grant and its marks are saved together: a run killed at any moment has granted
+        // once or not at all. The grant never lowers a balance already there (a player who won
+        // a level before ever opening the showroom keeps those coins).
+        engine::PrefStore::Transaction together(engine::PrefStore::current());
+        if (GameConstants::storedInt("chk") == 0) {
+            GameConstants::storeInt("Scores", std::max(GameConstants::storedInt("Scores"), kFirstRunCoins));
+            GameConstants::storeInt("chk", 1);
+        }
+        GameConstants::storeInt("FirstTimeCoins", 1);
     }
-    GameConstants::storeInt("FirstTimeCoins", 1);
     score = GameConstants::storedInt("Scores");
     engine::log::info("chk" + std::to_string(score));
     engine::log::info("chk" + std::to_string(GameConstants::storedInt("Scores")));
@@ -178,8 +182,12 @@ void MainMenu::Buy() {
     }
     score -= cost;
     engine::log::info("Score is" + std::to_string(score));
-    GameConstants::storeInt("Scores", score);
-    GameConstants::setNextButton(currentIndex, 1);
+    {
+        // The coins and the vehicle they buy are saved together, or neither is.
+        engine::PrefStore::Transaction together(engine::PrefStore::current());
+        GameConstants::storeInt("Scores", score);
+        GameConstants::setNextButton(currentIndex, 1);
+    }
     engine::log::info("Buy" + std::to_string(GameConstants::storedInt("Coins")));
     show(_congo, true);
     EnableNextButton();

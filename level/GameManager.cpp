@@ -115,9 +115,9 @@ void GameManager::UpdateObjective() {
     }
     gameOver = true;
     if (UIManager* hud = UIManager::instance.get()) {
-        // The next level is unlocked the moment this one is won, whatever the player presses
-        // (or does not press) on the win panel.
-        if (activeLevel.get()) hud->UnlockLevel();
+        // The win is paid and the next level unlocked the moment this one is won, together,
+        // whatever the player presses (or does not press) on the win panel.
+        hud->payWin(activeLevel.get() != nullptr);
         startRoutine("GameOverUI", hud->GameOverUI(true, 2.0f));
     }
 }

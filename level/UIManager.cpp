@@ -30,9 +30,18 @@ void UIManager::awake() {
 
 void UIManager::onEnable() { world().setListenerVolume(1.0f); }
 
-void UIManager::start() { scores = GameConstants::storedInt("Scores"); }
+void UIManager::start() {
+    scores = GameConstants::storedInt("Scores");
+    if (const engine::PrefStore* store = engine::PrefStore::current()) seenStoreRevision_ = store->revision();
+}
 
 void UIManager::update() {
+    // The coin box follows every change of the balance, wherever it was made (a roadside
+    // purchase, a reward).
+    if (const engine::PrefStore* store = engine::PrefStore::current(); store && store->revision() != seenStoreRevision_) {
+        seenStoreRevision_ = store->revision();
+        scores = store->getInt("Scores", 0);
+    }
     const std::string balance = std::to_string(scores);
     if (engine::Text* t = scoresTxt.get()) t->setText(balance);
     if (engine::Text* t = coinsEarned.get()) t->setText(balance);
@@ -53,14 +62,22 @@ void UIManager::Pause() {
     if (ApplovinAdsManager* a = ads()) a->HideBannerLovin();
 }
 
+void UIManager::hideMediumRectangle() {
+    if (ApplovinAdsManager* a = ads()) a->HideEmersive();
+}
+
 void UIManager::Resume() {
+    hideMediumRectangle();
     world().setListenerVolume(1.0f);
     PlayBtnSound();
     show(PauseDialouge, false);
     engine::Time::setTimeScale(1.0f);
 }
 
-void UIManager::loadBehindPanel(const std::string& sceneName) { startRoutine("Loading", Loading(sceneName)); }
+void UIManager::loadBehindPanel(const std::string& sceneName) {
+    hideMediumRectangle();
+    startRoutine("Loading", Loading(sceneName));
+}
 
 void UIManager::Restart() {
     PlayBtnSound();
@@ -99,6 +116,7 @@ void UIManager::NextLevel() {
 void UIManager::ReloadTheScene() {
     // The spawner's fade panel covers the reload; the reloaded scene's spawner takes it off.
     if (PlayerSpawner* spawner = PlayerSpawner::instance.get()) show(spawner->fadeinPanel, true);
+    hideMediumRectangle();
     engine::SceneManager& scenes = world().scenes();
     scenes.loadScene(scenes.activeBuildIndex());
 }
@@ -154,7 +172,7 @@ engine::Routine UIManager::GameOverUI(bool result, float delayTime) {
     engine::AudioSource* jingles = director ? director->myAudio.get() : nullptr;
     const int level = director ? director->levelNo : GameConstants::storedInt("CurrentLevel");
     if (result) {
-        payWin();
+        payWin(false);
         if (jingles) jingles->playOneShot(winAud);
         show(WinDialouge, true);
         logAnalyticsEvent("Level " + std::to_string(level) + " Won");
@@ -175,7 +193,9 @@ engine::Routine UIManager::GameOverUI(bool result, float delayTime) {
     invoke("StopAllAudios", 2.5f);
 }
 
-void UIManager::payWin() {
+void UIManager::payWin(bool unlockNextLevel) {
+    engine::PrefStore::Transaction together(engine::PrefStore::current());
+    if (unlockNextLevel) UnlockLevel();
     if (scoreadded) return;
     AddupCoins();
     scores = GameConstants::addCoins(scores, 3000);
@@ -191,7 +211,7 @@ void UIManager::VehicleWrecked(float delayTime) {
         missionLost_ = missionLost_ || missionAssigned;
         if (resultWon) {
             stopRoutine("GameOverUI");
-            payWin();
+            payWin(false);
             resultWon = false;
             show(WinDialouge, false);
             for (const auto& popup : missionCompletePopup) show(popup, false);

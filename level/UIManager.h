@@ -163,14 +163,17 @@ public:
     // offer nothing meanwhile, and what passes through them does not take the mission's place.
     bool missionOpen() const { return missionOpen_; }
 
+    // A win's 3000 coins (once until OK re-arms them) and, for a won level, the next level's
+    // unlock, saved together: a run killed at any moment has both or neither.
+    void payWin(bool unlockNextLevel);
     bool coinsPaid() const { return scoreadded; }
     bool won() const { return resultWon; }
 
 private:
     void loadBehindPanel(const std::string& sceneName);
+    // The medium rectangle goes with the panel it was shown with (pause, game over).
+    void hideMediumRectangle();
     bool ignoreLossAfterWin(bool result) const;
-    // The passed mission's or won level's 3000 coins, once per result.
-    void payWin();
     // One frame of the running mission: passed when the targets are reached, failed when its
     // time runs out.
     void missionTimerStep();
@@ -180,6 +183,8 @@ private:
     // The lose panel tells of a wreck with no mission lost (the title it shows).
     bool wreckOnly_ = false;
     bool missionLost_ = false;
+    // The store's revision when `scores` was last read from it.
+    unsigned long long seenStoreRevision_ = 0;
 };
 REFLECT(UIManager, FIELD(getOutCar), FIELD(Controls), FIELD(joyStick), FIELD(joyStickBg), FIELD(PauseDialouge),
         FIELD(LoadingDialouge), FIELD(WinDialouge), FIELD(LoseDialouge), FIELD(Next), FIELD(alertPopup),

@@ -143,6 +143,7 @@ void UIManager::NO() {
 }
 
 void UIManager::OK() {
+    hideMediumRectangle();
     mute(mainAudio, false);
     mute(carAudio, false);
     world().setListenerVolume(1.0f);

@@ -38,6 +38,7 @@ void ApplovinAdsManager::InitialMaxlovin() {
     engine::AdsSdk& ads = sdk();
     ads.sdkInitialized.add(this, [](const engine::AdSdkConfiguration&) {});  // nothing waits for it
     ads.setSdkKey(LovinSdk);
+    ads.setFullscreenInterval(fullscreenCapSeconds);
     ads.initializeSdk();
 }
 
@@ -116,6 +117,11 @@ void ApplovinAdsManager::InitializeMRecAds() {
     ads.mrecEvents.revenuePaid.add(this, none);
     ads.mrecEvents.expanded.add(this, none);
     ads.mrecEvents.collapsed.add(this, none);
+    // A medium rectangle never outlives the scene it was shown over.
+    world().addSceneUnloadHook([self = engine::refTo(this)] {
+        if (!self) return;
+        if (engine::AdsSdk* ads = engine::AdsSdk::find(self->world())) ads->hideMRec(self->MRECAds);
+    });
 }
 
 // ---- loads and retries ----------------------------------------------------------------------

@@ -9,6 +9,10 @@
 // A failed load of either full-screen format is asked for again after 2, 4, 8, 16, 32 and then
 // 64 seconds of game time (held while paused); one counter serves both formats, so a load of
 // either resets the wait for both.
+//
+// The medium rectangle belongs to the panel it was shown with: the HUD hides it when that
+// panel closes, and the wrapper hides it whenever a scene goes. Full-screen adverts come at
+// most once in fullscreenCapSeconds of play (the SDK's frequency cap, set at start).
 #pragma once
 
 #include <string>
@@ -32,6 +36,8 @@ public:
     std::string LovinInters;
     std::string LovinReward;
     std::string MRECAds;
+    // Seconds of play from one full-screen advert to the next.
+    float fullscreenCapSeconds = 90.0f;
 
     void awake() override;
     void start() override;
@@ -60,7 +66,7 @@ private:
     void retryLoad(std::string_view loadOperation);
 };
 REFLECT(ApplovinAdsManager, FIELD(retryAttempt), FIELD(LovinSdk), FIELD(LovinBanner), FIELD(LovinInters),
-        FIELD(LovinReward), FIELD(MRECAds), OPERATION(ShowBannerLovin), OPERATION(HideBannerLovin),
+        FIELD(LovinReward), FIELD(MRECAds), FIELD(fullscreenCapSeconds), OPERATION(ShowBannerLovin), OPERATION(HideBannerLovin),
         OPERATION(ShowIntersLovin), OPERATION(ShowRewardLovin), OPERATION(ShowEmersive), OPERATION(HideEmersive),
         OPERATION(LoadEmersive), OPERATION(LoadInterstitial), OPERATION(LoadRewardedAd), OPERATION(InitialMaxlovin),
         OPERATION(InitializeBannerAds), OPERATION(InitializeInterstitialAds), OPERATION(InitializeRewardedAds),

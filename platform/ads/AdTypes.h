@@ -32,6 +32,7 @@ constexpr int kInvalidAdUnit = -5603;
 constexpr int kNotInitialized = -5601;
 constexpr int kNotReady = -24;
 constexpr int kAlreadyShowing = -23;
+constexpr int kFrequencyCapped = -25;
 }  // namespace AdErrorCode
 
 struct AdReward {

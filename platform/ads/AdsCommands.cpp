@@ -20,9 +20,30 @@ bool parseFillRate(const std::string& text, double& rate) {
     return true;
 }
 
+namespace {
+
+// "90" or "0.5": a whole finite number of seconds, 0 or more.
+bool parseSeconds(const std::string& text, double& seconds) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0.0) return false;
+    seconds = v;
+    return true;
+}
+
+}  // namespace
+
 bool checkAdsCommand(const std::vector<std::string>& args, std::string& error) {
-    const std::string usage = "usage: ads status | ads close | ads fill RATE";
+    const std::string usage = "usage: ads status | ads close | ads fill RATE | ads cap SECONDS | ads quiet SECONDS";
     if (args.size() == 1 && (args[0] == "status" || args[0] == "close")) return true;
+    if (args.size() == 2 && (args[0] == "cap" || args[0] == "quiet")) {
+        double seconds = 0.0;
+        if (parseSeconds(args[1], seconds)) return true;
+        error = "ads " + args[0] + " needs a number of seconds (0 or more), got '" + args[1] + "'";
+        return false;
+    }
     if (args.size() == 2 && args[0] == "fill") {
         double rate = 0.0;
         if (parseFillRate(args[1], rate)) return true;
@@ -44,6 +65,15 @@ bool runAdsCommand(World& world, const std::vector<std::string>& args, std::stri
             message = "ads close: " + message;
             return false;
         }
+        return true;
+    }
+    if (args[0] == "cap" || args[0] == "quiet") {
+        double seconds = 0.0;
+        parseSeconds(args[1], seconds);
+        if (args[0] == "cap")
+            sdk.setFullscreenInterval(seconds);
+        else
+            sdk.setNewPlayerQuiet(seconds);
         return true;
     }
     double rate = 1.0;

@@ -4,6 +4,8 @@
 //   ads close         presses the close control of the shown full-screen advert; fails while
 //                     none is shown or its control has not appeared yet
 //   ads fill RATE     changes the share of filled loads (0..1) from now on
+//   ads cap SECONDS   seconds of play from one full-screen advert to the next (0: no cap)
+//   ads quiet SECONDS a new player's first seconds without full-screen adverts
 // The program registers it with ScriptPlayer::addCommand("ads", ...).
 #pragma once
 

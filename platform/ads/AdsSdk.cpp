@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
+#include "platform/store/PrefStore.h"
 
 namespace engine {
 
@@ -44,7 +45,10 @@ double revenueOf(AdFormat f) {
 
 }  // namespace
 
-AdsSdk::AdsSdk(World& world) : world_(world) {}
+AdsSdk::AdsSdk(World& world) : world_(world) {
+    const PrefStore* store = PrefStore::current();
+    newPlayer_ = store && store->startedEmpty();
+}
 
 AdsSdk& AdsSdk::of(World& world) {
     auto& r = registry();
@@ -79,6 +83,16 @@ void AdsSdk::setFillRate(double rate) { fillRate_ = std::clamp(rate, 0.0, 1.0); 
 
 void AdsSdk::setFillRate(const std::string& adUnitId, double rate) {
     unitFillRates_[adUnitId] = std::clamp(rate, 0.0, 1.0);
+}
+
+void AdsSdk::setFullscreenInterval(double seconds) { fullscreenInterval_ = std::max(0.0, seconds); }
+void AdsSdk::setNewPlayerQuiet(double seconds) { newPlayerQuiet_ = std::max(0.0, seconds); }
+
+std::string AdsSdk::fullscreenCapped() const {
+    const double now = realTime();
+    if (newPlayer_ && now < newPlayerQuiet_) return "a new player's first minute of play";
+    if (anyFullscreenShown_ && now - lastFullscreenAt_ < fullscreenInterval_) return "one full-screen advert per interval";
+    return {};
 }
 
 // ---- SDK ------------------------------------------------------------------------------------
@@ -256,6 +270,8 @@ void AdsSdk::showFullscreen(AdFormat format, const std::string& adUnitId, const 
         error = {AdErrorCode::kAlreadyShowing, "another full-screen advert is showing"};
     } else if (!u.loaded) {
         error = {AdErrorCode::kNotReady, "no advert is ready"};
+    } else if (std::string why = fullscreenCapped(); !why.empty()) {
+        error = {AdErrorCode::kFrequencyCapped, "frequency capped: " + why};
     }
     if (error.code != 0) {
         const AdInfo info = infoOf(u);
@@ -265,6 +281,8 @@ void AdsSdk::showFullscreen(AdFormat format, const std::string& adUnitId, const 
     u.loaded = false;  // an advert is shown once
     showing_ = &u;
     shownAt_ = realTime();
+    anyFullscreenShown_ = true;
+    lastFullscreenAt_ = shownAt_;
     placement_ = placement;
     const AdInfo info = infoOf(u);
     post([this, format, id = adUnitId, info] {
@@ -452,7 +470,7 @@ std::vector<std::string> AdsSdk::statusLines() const {
         } else if (showing_ == u.get()) {
             s += fullscreen()->closeControlShown ? "showing, close control shown" : "showing";
         } else {
-            s += u->loaded ? "ready" : u->loading ? "loading" : "not loaded";
+            s += u->loaded ? (fullscreenCapped().empty() ? "ready" : "ready, capped") : u->loading ? "loading" : "not loaded";
         }
         out.push_back(std::move(s));
     }

@@ -14,6 +14,11 @@
 // A load completes kLoadSeconds of game time after the request (held while the game is
 // paused) and is filled or not by the fill rate, drawn from the network's own seeded random
 // sequence, so that a run with the same seed and the same requests repeats exactly.
+// Full-screen adverts are capped, as advert services do: at most one in any
+// fullscreenInterval seconds of play (90 by default), and none in the first kNewPlayerQuietSeconds
+// of a new player's first session (the saved progress was empty when the program started).
+// While capped a show is refused ("display failed", kFrequencyCapped) and the loaded advert is
+// kept for later; being ready says only that one is loaded. Play time is the session's real (unscaled) time.
 // The close control counts real (unscaled) time: a full-screen advert shown from the pause
 // menu must still be closable while game time stands still.
 // Notifications are queued and delivered on the main thread from the world's after-update
@@ -71,6 +76,8 @@ public:
     static constexpr double kViewRetrySeconds = 10.0;         // game time
     static constexpr double kInterstitialCloseSeconds = 3.0;  // real time
     static constexpr double kRewardedSeconds = 5.0;           // real time
+    static constexpr double kDefaultFullscreenInterval = 90.0;  // real time
+    static constexpr double kNewPlayerQuietSeconds = 60.0;      // real time
     static constexpr float kReferenceHeight = 720.0f;  // screen height at one pixel per unit
     static constexpr float kBannerHeight = 50.0f;
     static constexpr float kDefaultBannerWidth = 320.0f;
@@ -97,6 +104,13 @@ public:
     // A fill rate for one ad unit, over the general one (tests, QA).
     void setFillRate(const std::string& adUnitId, double rate);
     void seed(uint64_t seed) { random_.seed(seed); }
+    // Seconds of play from one full-screen advert to the next (0: no cap); negative is 0.
+    void setFullscreenInterval(double seconds);
+    double fullscreenInterval() const { return fullscreenInterval_; }
+    // Seconds at the start of a new player's first session without full-screen adverts.
+    void setNewPlayerQuiet(double seconds);
+    // Why a full-screen advert may not be shown now; empty when it may.
+    std::string fullscreenCapped() const;
 
     // ---- SDK ----
     void setSdkKey(const std::string& key);
@@ -234,6 +248,11 @@ private:
     unsigned long long loadSequence_ = 0;
     Unit* showing_ = nullptr;
     double shownAt_ = 0.0;
+    double fullscreenInterval_ = kDefaultFullscreenInterval;
+    double newPlayerQuiet_ = kNewPlayerQuietSeconds;
+    bool newPlayer_ = false;
+    bool anyFullscreenShown_ = false;
+    double lastFullscreenAt_ = 0.0;
     std::string placement_;
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;

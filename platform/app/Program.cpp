@@ -164,6 +164,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
             replayStore.emplace(replayProgressFile(*options));
             PrefStore::setCurrent(&*replayStore);
             script.applyRecordProgress();
+            replayStore->sessionStartsNow();
         }
 
         // Before the first frame: headless runs draw their debug lines into the final screenshot.

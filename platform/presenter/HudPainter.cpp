@@ -8,6 +8,7 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/World.h"
 #include "platform/render/Screen.h"
+#include "platform/store/PrefStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/SpriteLibrary.h"
@@ -85,6 +86,25 @@ void HudPainter::paintAdverts(World& world) {
     }
 }
 
+void HudPainter::paintSaveNotice(World& world) {
+    const PrefStore* store = PrefStore::current();
+    if (!store || store->savesProgress()) return;
+    const double now = world.clock().unscaledTime;
+    if (noticeSince_ < 0.0) noticeSince_ = now;
+    if (now - noticeSince_ > kSaveNoticeSeconds) return;
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    ImFont* font = ImGui::GetFont();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float scale = AdsSdk::unitScale(w, h);
+    const float size = 24.0f * scale, pad = 14.0f * scale, wrap = w * 0.55f;
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, wrap, PrefStore::kNotSavedNotice);
+    // Under the banner's place at the top centre, clear of the HUD's corners.
+    const ImVec2 a((w - extent.x) * 0.5f - pad, 80.0f * scale), b(a.x + extent.x + 2 * pad, a.y + extent.y + 2 * pad);
+    draw->AddRectFilled(a, b, IM_COL32(30, 30, 40, 230), 10.0f * scale);
+    draw->AddText(font, size, ImVec2(a.x + pad, a.y + pad), IM_COL32(255, 220, 120, 255), PrefStore::kNotSavedNotice,
+                  nullptr, wrap);
+}
+
 void HudPainter::paint(World& world) {
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     ImFont* font = ImGui::GetFont();
@@ -128,6 +148,7 @@ void HudPainter::paint(World& world) {
         }
     }
     paintAdverts(world);
+    paintSaveNotice(world);
 }
 
 }  // namespace engine

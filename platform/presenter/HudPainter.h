@@ -20,6 +20,10 @@ public:
 private:
     // The advert network's banner, medium rectangle and full-screen adverts, over everything.
     void paintAdverts(World& world);
+    // Progress that cannot be saved: the player is told once, at the top, for a few seconds.
+    void paintSaveNotice(World& world);
+    static constexpr double kSaveNoticeSeconds = 8.0;
+    double noticeSince_ = -1.0;
     unsigned textureFor(const std::string& sprite);
     std::map<std::string, unsigned> textures_;
 };

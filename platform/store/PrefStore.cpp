@@ -192,12 +192,29 @@ int checkSchema(sqlite3* db, bool& hasTable, std::string& problem) {
 }  // namespace
 
 PrefStore::PrefStore(fs::path file) {
+    open(std::move(file));
+    startedEmpty_ = cache_.empty();
+    if (!db_) noteNotSaved("it runs in memory");
+}
+
+void PrefStore::open(fs::path file) {
     std::string reason;
-    Opened opened = openFile(file, false, reason);
+    Opened opened = openFile(file, Access::ReadWrite, reason);
     if (opened == Opened::NotWritable) {
-        // Keep the player's progress for this run even when it cannot be changed.
+        // Keep the player's progress for this run even when it cannot be changed. With no
+        // journal content beyond the file itself, the file is read as immutable: SQLite then
+        // needs no -shm, which a read-only folder or a full disk could not hold.
         closeDb();
-        opened = openFile(file, true, reason);
+        std::error_code ec;
+        const fs::path wal = withSuffix(file, "-wal");
+        const bool journal = present(wal) && (fs::file_size(wal, ec) > 0 || ec);
+        opened = openFile(file, journal ? Access::ReadOnly : Access::Immutable, reason);
+        if (opened == Opened::NotWritable && journal) {
+            closeDb();
+            log::warn("preference store " + file.string() + ": its journal cannot be read without writing (" +
+                      reason + "); reading the file alone, the journal stays for a later start");
+            opened = openFile(file, Access::Immutable, reason);
+        }
     }
     if (opened == Opened::Ok) {
         if (db_) file_ = std::move(file);  // a read-only file was loaded and closed: run from memory
@@ -219,7 +236,7 @@ PrefStore::PrefStore(fs::path file) {
     }
     log::error("preference store " + file.string() + " is damaged (" + reason + "): moved it aside to " +
                aside.string() + " and started with empty progress");
-    if (openFile(file, false, reason) == Opened::Ok) {
+    if (openFile(file, Access::ReadWrite, reason) == Opened::Ok) {
         if (db_) file_ = std::move(file);
         return;
     }
@@ -235,24 +252,34 @@ PrefStore::~PrefStore() {
     closeDb();
 }
 
-// Opens, checks and loads the file. `readOnly` only reads it (the file could not be written):
-// the rows are loaded and the file closed again, so the store then runs from memory.
-PrefStore::Opened PrefStore::openFile(const fs::path& file, bool readOnly, std::string& reason) {
+// Opens, checks and loads the file. ReadOnly and Immutable only read it (the file could not be
+// written): the rows are loaded and the file closed again, so the store then runs from memory.
+// Immutable reads the file alone, without its -wal.
+PrefStore::Opened PrefStore::openFile(const fs::path& file, Access access, std::string& reason) {
+    const bool readOnly = access != Access::ReadWrite;
     const bool existed = present(file);
     // Whether the file itself is at fault (and so must be moved aside) rather than its
     // permissions, its directory or another program.
-    auto classify = [existed](int code) {
-        if ((code & 0xff) == SQLITE_READONLY) return Opened::NotWritable;
-        return existed && !isTransient(code) ? Opened::Damaged : Opened::Unusable;
+    auto classify = [&file, existed](int code) {
+        const int primary = code & 0xff;
+        if (primary == SQLITE_READONLY) return Opened::NotWritable;
+        if (!existed) return Opened::Unusable;
+        // Damage is proven only when SQLite has read the content and found it is not ours, or
+        // when there is no file at all in its place.
+        std::error_code ec;
+        if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || !fs::is_regular_file(file, ec))
+            return Opened::Damaged;
+        if (isTransient(code)) return Opened::Unusable;
+        // Anything else (a full disk, an I/O error, a folder that cannot be written) says
+        // nothing about the content: it is read without writing.
+        return Opened::NotWritable;
     };
     int rc = SQLITE_OK;
     if (!readOnly) {
         rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    } else if (present(withSuffix(file, "-wal"))) {
+    } else if (access == Access::ReadOnly) {
         rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
     } else {
-        // With no -wal left there is nothing beyond the file itself, so it may be read as
-        // immutable: SQLite then needs no -shm, which a read-only directory could not hold.
         rc = sqlite3_open_v2(("file:" + uriPath(file) + "?immutable=1").c_str(), &db_,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     }
@@ -295,7 +322,8 @@ PrefStore::Opened PrefStore::openFile(const fs::path& file, bool readOnly, std::
     if (readOnly || sqlite3_db_readonly(db_, "main") == 1) {
         // Keep the player's progress for this run, but never pretend a change was saved.
         log::error("preference store " + file.string() +
-                   " is read-only: playing with its progress, but changes will not be saved");
+                   (reason.empty() ? std::string(" is read-only") : " cannot be written (" + reason + ")") +
+                   ": playing with its progress, but changes will not be saved");
         closeDb();
         return Opened::Ok;
     }
@@ -390,24 +418,95 @@ void PrefStore::write(std::string_view key, const Value& value) {
         log::error("preference store " + where() + ": cannot save key '" + std::string(key) + "': not a number");
         return;
     }
-    if (!db_) {
-        cache_.insert_or_assign(std::string(key), value);
-        return;
+    if (db_) {
+        bindText(upsert_, 1, key);
+        if (const int* i = std::get_if<int>(&value)) sqlite3_bind_int(upsert_, 2, *i);
+        if (const float* f = std::get_if<float>(&value)) sqlite3_bind_double(upsert_, 2, *f);
+        if (const std::string* t = std::get_if<std::string>(&value)) bindText(upsert_, 2, *t);
+        if (!runChange(upsert_, key, "save")) return;
     }
-    bindText(upsert_, 1, key);
-    if (const int* i = std::get_if<int>(&value)) sqlite3_bind_int(upsert_, 2, *i);
-    if (const float* f = std::get_if<float>(&value)) sqlite3_bind_double(upsert_, 2, *f);
-    if (const std::string* t = std::get_if<std::string>(&value)) bindText(upsert_, 2, *t);
-    const int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
+    cache_.insert_or_assign(std::string(key), value);
+    ++revision_;
+}
+
+// Runs a prepared change of `key`; true when it is in the file (or in the open transaction).
+// A failure outside a transaction takes the key back from the file; inside one, the whole
+// transaction is rolled back when it ends.
+bool PrefStore::runChange(sqlite3_stmt* stmt, std::string_view key, const char* what) {
+    const bool inBatch = batchDepth_ > 0;
+    if (inBatch) batchKeys_.emplace_back(key);
+    const bool skipped = inBatch && batchFailed_;  // the transaction is lost already
+    const int rc = skipped ? SQLITE_ABORT : sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
     if (rc == SQLITE_DONE) {
-        cache_.insert_or_assign(std::string(key), value);
+        if (!inBatch) savedToDisk();
+        return true;
+    }
+    if (skipped) return false;
+    const std::string error = sqlite3_errmsg(db_);
+    log::error("preference store " + where() + ": cannot " + what + " key '" + std::string(key) + "': " + error);
+    noteNotSaved(error);
+    if (inBatch)
+        batchFailed_ = true;
+    else
+        reloadKey(key);
+    return false;
+}
+
+PrefStore::Transaction::Transaction(PrefStore* store) : store_(store) {
+    if (store_) store_->beginBatch();
+}
+
+PrefStore::Transaction::~Transaction() {
+    if (store_) store_->endBatch();
+}
+
+void PrefStore::beginBatch() {
+    if (batchDepth_++ > 0 || !db_) return;
+    batchFailed_ = false;
+    batchDeletedAll_ = false;
+    batchKeys_.clear();
+    // IMMEDIATE takes the write lock now, so no change in the batch waits for it half-way.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const std::string error = sqlite3_errmsg(db_);
+        log::error("preference store " + where() + ": cannot start a transaction: " + error);
+        noteNotSaved(error);
+        batchFailed_ = true;
+    }
+}
+
+void PrefStore::endBatch() {
+    if (--batchDepth_ > 0 || !db_) return;
+    if (!batchFailed_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         savedToDisk();
+        batchKeys_.clear();
         return;
     }
-    log::error("preference store " + where() + ": cannot save key '" + std::string(key) + "': " + sqlite3_errmsg(db_));
-    reloadKey(key);
+    std::string keys;
+    for (const std::string& key : batchKeys_) keys += (keys.empty() ? "'" : ", '") + key + "'";
+    if (!batchFailed_) {
+        const std::string error = sqlite3_errmsg(db_);
+        log::error("preference store " + where() + ": cannot save " + keys + " together: " + error);
+        noteNotSaved(error);
+    }
+    // Some errors have rolled the transaction back already; then this one just fails.
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    log::error("preference store " + where() + ": none of " + keys + " changed");
+    if (batchDeletedAll_) {
+        if (loadCache() != SQLITE_OK) log::error("preference store " + where() + ": cannot read the keys again");
+    } else {
+        for (const std::string& key : batchKeys_) reloadKey(key);
+    }
+    ++revision_;
+    batchKeys_.clear();
+}
+
+void PrefStore::noteNotSaved(const std::string& why) {
+    if (db_) writeFailed_ = true;
+    if (toldNotSaved_) return;
+    toldNotSaved_ = true;
+    log::warn("progress cannot be saved (" + why + "): the player is told \"" + kNotSavedNotice + "\"");
 }
 
 // After a failed statement, take the key's value from the file again so that reads keep
@@ -427,44 +526,47 @@ void PrefStore::reloadKey(std::string_view key) {
     } else if (rc == SQLITE_DONE) {
         if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
     }
+    ++revision_;
     sqlite3_reset(select_);
     sqlite3_clear_bindings(select_);
 }
 
 void PrefStore::deleteKey(std::string_view key) {
-    if (!db_) {
-        if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
-        return;
+    if (db_) {
+        bindText(remove_, 1, key);
+        if (!runChange(remove_, key, "delete")) return;
     }
-    bindText(remove_, 1, key);
-    const int rc = sqlite3_step(remove_);
-    sqlite3_reset(remove_);
-    sqlite3_clear_bindings(remove_);
-    if (rc == SQLITE_DONE) {
-        if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
-        savedToDisk();
-        return;
-    }
-    log::error("preference store " + where() + ": cannot delete key '" + std::string(key) +
-               "': " + sqlite3_errmsg(db_));
-    reloadKey(key);
+    if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
+    ++revision_;
 }
 
 void PrefStore::deleteAll() {
     if (!db_) {
         cache_.clear();
+        ++revision_;
         return;
     }
-    const int rc = sqlite3_step(removeAll_);
+    const bool inBatch = batchDepth_ > 0;
+    if (inBatch) batchDeletedAll_ = true;
+    const int rc = inBatch && batchFailed_ ? SQLITE_ABORT : sqlite3_step(removeAll_);
     sqlite3_reset(removeAll_);
     if (rc == SQLITE_DONE) {
         cache_.clear();
-        savedToDisk();
+        ++revision_;
+        if (!inBatch) savedToDisk();
         return;
     }
-    log::error("preference store " + where() + ": cannot delete all keys: " + sqlite3_errmsg(db_));
+    if (inBatch && batchFailed_) return;
+    const std::string error = sqlite3_errmsg(db_);
+    log::error("preference store " + where() + ": cannot delete all keys: " + error);
+    noteNotSaved(error);
+    if (inBatch) {
+        batchFailed_ = true;
+        return;
+    }
     if (loadCache() != SQLITE_OK)
         log::error("preference store " + where() + ": cannot read the keys again: " + sqlite3_errmsg(db_));
+    ++revision_;
 }
 
 std::vector<PrefStore::Entry> PrefStore::entries() const {

@@ -40,7 +40,9 @@ TEST_F(MainMenuTest, TheFirstRunGrantsAThousandCoinsExactlyOnce) {
     for (const Case c : {Case{"nothing", -1, -1, -1, 1000}, Case{"chk only", -1, 1, 250, 250},
                          Case{"FirstTimeCoins only", 1, -1, 250, 250}, Case{"both", 1, 1, 0, 0},
                          // A run killed after the grant but before its markers: the same 1000 again.
-                         Case{"scores only", -1, -1, 1000, 1000}}) {
+                         Case{"scores only", -1, -1, 1000, 1000},
+                         // A level won before the showroom was ever opened: the grant never lowers it.
+                         Case{"a win first", -1, -1, 3000, 3000}, Case{"a little first", -1, -1, 300, 1000}}) {
         store->deleteAll();
         if (c.firstTimeCoins >= 0) store->setInt("FirstTimeCoins", c.firstTimeCoins);
         if (c.chk >= 0) store->setInt("chk", c.chk);

@@ -7,7 +7,7 @@ drawn.
     tests/web/page_test.py PAGE_DIR [--shots DIR] [--native BIN] [--small-shots DIR] [--bench-only N]
 
 1. A new player's first visit, by taps alone from the first screen: the splash, the consent
-   dialog's Yes, the showroom's PLAY, the close control of the advert PLAY shows, then free
+   dialog's Yes, the showroom's PLAY (no advert in a new player's first minute), then free
    roam, where a finger on the on-screen stick walks the player. The showroom and free roam are drawn.
 2. The walk lab loads and draws; two fingers at once hold the on-screen stick and tap the jump
    button: the player walks and jumps. A value is saved.
@@ -155,10 +155,9 @@ def journey(page, base, shots, check, small_shots=None):
     check("the showroom is drawn", colours_in(png) > 20, f"{colours_in(png)} colours")
     play = page.wait_line(r"Menu/Play position = " + FLOAT + " " + FLOAT, 300, after=page.last_line + 1)
     tap(page, printed_point(play))
-    # The advert's close control (110 of the layout's 720 pixels of height square, 16 from the top
-    # right corner), tapped once the advert's state says it is up.
-    page.wait_line(r"ads interstitial \d+: showing, close control shown", 120, after=page.last_line + 1)
-    tap(page, (PHONE_CSS[0] - 40, 40))
+    # A new player's first minute has no full-screen advert: PLAY leads straight into free roam.
+    ads = page.wait_line(r"ads interstitial \d+: .*", 120, after=page.last_line + 1)
+    check("a new player's first minute shows no full-screen advert", "showing" not in ads.group(0), ads.group(0))
     fade = page.wait_line(r"HUD/FadePanel active=(\d)", 600, after=page.last_line + 1)
     check("free roam's fade panel is gone before the stick is touched", fade.group(1) == "0",
           "HUD/FadePanel active=" + fade.group(1))

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/input/Input.h"
+#include "platform/store/PrefStore.h"
 #include "tests/platform/core/CoreFixture.h"
 
 namespace engine::test {
@@ -21,6 +22,8 @@ protected:
         sdk = &AdsSdk::of(*world);
         sdk->setSdkKey("secret-sdk-key");
         sdk->initializeSdk();
+        // Adverts one after another; the frequency cap has its own cases below.
+        sdk->setFullscreenInterval(0.0);
         // Record every full-screen notification with the game time it arrived at.
         for (auto [events, format] : {std::pair{&sdk->interstitialEvents, "inters"}, {&sdk->rewardedEvents, "reward"}}) {
             const std::string f = format;
@@ -222,6 +225,64 @@ TEST_F(AdsSdkTest, ShowingWhatIsNotThereFailsToDisplay) {
     EXPECT_EQ(heard, (std::vector<std::string>{"inters displayed unit-a",
                                                "reward display failed unit-r " + std::to_string(AdErrorCode::kAlreadyShowing)}));
     EXPECT_TRUE(sdk->isRewardedAdReady("unit-r"));  // still there for later
+}
+
+// At most one full-screen advert in an interval of play, none in a new player's first minute;
+// a refused show says why and keeps its advert for later.
+TEST_F(AdsSdkTest, FullscreenAdvertsAreCappedByPlayTime) {
+    struct Show {
+        double at;  // seconds of play when it is asked for
+        bool shown;
+    };
+    struct Case {
+        const char* name;
+        bool newPlayer;  // the saved progress was empty when the program started
+        double interval;
+        std::vector<Show> shows;
+    };
+    const Case cases[] = {
+        {"returning player", false, AdsSdk::kDefaultFullscreenInterval, {{1, true}, {30, false}, {80, false}, {95, true}}},
+        {"new player", true, AdsSdk::kDefaultFullscreenInterval, {{1, false}, {59, false}, {61, true}, {100, false}}},
+        {"no cap", false, 0.0, {{1, true}, {10, true}}},
+    };
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "ads-cap-store";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (!c.newPlayer) PrefStore(dir / "prefs.db").setInt("Scores", 5);
+        PrefStore store(dir / "prefs.db");
+        ASSERT_EQ(store.startedEmpty(), c.newPlayer);
+        PrefStore::setCurrent(&store);
+        world = std::make_unique<World>();  // the SDK of a new session
+        AdsSdk& ads = AdsSdk::of(*world);
+        PrefStore::setCurrent(nullptr);
+        ads.initializeSdk();
+        ads.setFullscreenInterval(c.interval);
+        std::vector<int> failures;
+        ads.interstitialEvents.displayFailed.add(
+            this, [&](const std::string&, const AdError& e, const AdInfo&) { failures.push_back(e.code); });
+        for (const Show& show : c.shows) {
+            SCOPED_TRACE(show.at);
+            frames(static_cast<int>((show.at - world->clock().unscaledTime) * 60.0));
+            ads.loadInterstitial("unit-a");
+            run(0.6);
+            ASSERT_TRUE(ads.isInterstitialReady("unit-a"));
+            failures.clear();
+            ads.showInterstitial("unit-a");
+            frames(1);
+            EXPECT_EQ(ads.fullscreen().has_value(), show.shown);
+            if (show.shown) {
+                run(AdsSdk::kInterstitialCloseSeconds);
+                EXPECT_TRUE(ads.pressClose());
+            } else {
+                EXPECT_EQ(failures, std::vector<int>{AdErrorCode::kFrequencyCapped});
+                EXPECT_TRUE(ads.isInterstitialReady("unit-a")) << "the refused advert is kept";
+            }
+        }
+        ads.removeHandlers(this);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AdsSdkTest, HandlersMayCallTheSdkAndGoAwayWithTheirOwner) {

@@ -291,6 +291,69 @@ TEST_F(PrefStoreTest, FailedWritesAreLoggedAndLeaveTheStoreAsOnDisk) {
     EXPECT_FALSE(reopened.hasKey("new car"));
 }
 
+// --- transactions ---------------------------------------------------------------------------
+
+// Writes in a transaction read back at once, reach the file together when the outermost one
+// ends, and a reader of the file sees none of them before.
+TEST_F(PrefStoreTest, TransactionWritesReachTheFileTogether) {
+    PrefStore store(file_);
+    store.setInt("Scores", 50000);
+    const unsigned long long before = store.revision();
+    {
+        PrefStore::Transaction outer(&store);
+        store.setInt("Scores", 40000);
+        {
+            PrefStore::Transaction inner(&store);
+            store.setInt("NextButton1", 1);
+            store.deleteKey("doomed");
+        }
+        EXPECT_EQ(store.getInt("Scores"), 40000) << "reads inside see the new values";
+        EXPECT_EQ(store.getInt("NextButton1"), 1);
+        PrefStore outside(file_);
+        EXPECT_EQ(outside.getInt("Scores"), 50000) << "nothing reached the file before the end";
+        EXPECT_FALSE(outside.hasKey("NextButton1"));
+    }
+    EXPECT_GT(store.revision(), before);
+    PrefStore reopened(file_);
+    EXPECT_EQ(reopened.getInt("Scores"), 40000);
+    EXPECT_EQ(reopened.getInt("NextButton1"), 1);
+    EXPECT_TRUE(store.savesProgress());
+    EXPECT_TRUE(errorsSince().empty());
+    PrefStore::Transaction none(nullptr);  // no store: nothing to do
+}
+
+// A transaction that cannot be saved changes none of its keys, in the file or in reads; the
+// player is told once however many writes fail.
+TEST_F(PrefStoreTest, FailedTransactionChangesNoneOfItsKeys) {
+    const size_t start = log::capturedCount();
+    PrefStore store(file_);
+    store.setInt("Scores", 800);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        PrefStore::Transaction together(&store);
+        store.setInt("Scores", 0);
+        store.setInt("RoadsideHatch", 1);
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(store.getInt("Scores"), 800);
+    EXPECT_FALSE(store.hasKey("RoadsideHatch"));
+    EXPECT_FALSE(store.savesProgress());
+    const auto errors = errorsSince();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().text.find("'Scores', 'RoadsideHatch'"), std::string::npos) << errors.back().text;
+    size_t told = 0;
+    for (const auto& l : log::capturedSince(start))
+        told += l.text.find(PrefStore::kNotSavedNotice) != std::string::npos;
+    EXPECT_EQ(told, 1u);
+    PrefStore reopened(file_);
+    EXPECT_EQ(reopened.getInt("Scores"), 800);
+    EXPECT_FALSE(reopened.hasKey("RoadsideHatch"));
+}
+
 // --- damaged files --------------------------------------------------------------------------
 
 struct Damage {

@@ -19,7 +19,7 @@ constexpr float kMinDistance = 0.2f;
 // Below this pace (m/s) the player stands: nothing to re-centre behind.
 constexpr float kWalkingPace = 0.8f;
 // Re-centring closes this share of the angle left per second (then capped by recentreSpeed).
-constexpr float kRecentreGain = 2.0f;
+constexpr float kRecentreGain = 1.0f;
 // A head this far from the smoothed pivot was teleported: the camera jumps with it.
 constexpr float kTeleport = 3.0f;
 

@@ -50,13 +50,23 @@ float WalkCamera::orbitLength() const {
     return std::max(glm::length(glm::vec2(distance, height - lookHeight)), kMinDistance);
 }
 
-float WalkCamera::clearDistance(const Vec3& pivot, const Vec3& back, const Quat& view, float want) const {
+const Rigidbody* WalkCamera::carrier() const {
+    for (const GameObject* o = target ? target->gameObject().parent() : nullptr; o; o = o->parent())
+        if (const Rigidbody* body = o->getComponent<Rigidbody>()) return body;
+    return nullptr;
+}
+
+std::optional<float> WalkCamera::firstHit(const Vec3& from, const Vec3& dir, float length) const {
+    // The player's own body, and the vehicle it is climbing into (its head is inside it: a ray
+    // from there would hold the camera at the head), are looked through.
     const Rigidbody* own = target ? target->gameObject().getComponent<Rigidbody>() : nullptr;
-    auto firstHit = [&](const Vec3& from, const Vec3& dir, float length) -> std::optional<float> {
-        for (const RaycastHit& hit : Physics::raycastAll(world(), from, dir, length, collisionMask))
-            if (!own || hit.rigidbody != own) return hit.distance;
-        return std::nullopt;
-    };
+    const Rigidbody* riding = carrier();
+    for (const RaycastHit& hit : Physics::raycastAll(world(), from, dir, length, collisionMask))
+        if (!hit.rigidbody || (hit.rigidbody != own && hit.rigidbody != riding)) return hit.distance;
+    return std::nullopt;
+}
+
+float WalkCamera::clearDistance(const Vec3& pivot, const Vec3& back, const Quat& view, float want) const {
     const float pad = std::max(wallPadding, 0.0f);
     // The axis and four rays around it, as far apart as the room kept: a thick ray, so the
     // edges of the view do not pass into a wall the axis misses.
@@ -135,7 +145,7 @@ void WalkCamera::place(bool atOnce) {
         // The pivot lags behind the head along the way the player came: never through a wall.
         const Vec3 gap = pivot_ - head;
         const float length = glm::length(gap);
-        if (length > 1e-4f && Physics::raycast(world(), head, gap / length, length, collisionMask)) pivot_ = head;
+        if (length > 1e-4f && firstHit(head, gap / length, length)) pivot_ = head;
     }
     const Quat view = fromEuler(Vec3(pitch_, yaw_, 0.0f));
     const Vec3 back = -(view * kForward);

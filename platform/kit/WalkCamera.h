@@ -14,7 +14,9 @@
 //
 // Walls: rays from the head (a thick ray: its axis and four around it, `wallPadding` apart)
 // pull the camera in in front of anything on `collisionMask` at once; when the way clears it
-// eases back out at `pullOutSpeed` metres a second. It never ends inside a wall.
+// eases back out at `pullOutSpeed` metres a second. It never ends inside a wall. While the player
+// climbs into a vehicle (carried by it) the rays pass through that vehicle, so the camera stays
+// out where it was instead of being drawn into the door with the player's head.
 //
 // `sensitivity` (the scene's, 1 = as designed) times the player's setting
 // (setPlayerSensitivity, 1 = default) scales the look rates and the re-centring rate.
@@ -29,6 +31,8 @@
 #include "platform/core/Component.h"
 
 namespace engine {
+
+class Rigidbody;
 
 class WalkCamera : public Component {
 public:
@@ -71,6 +75,11 @@ private:
     // Degrees of (yaw, pitch) the player asked for this frame.
     glm::vec2 lookInput();
     void recentre(float dt);
+    // The body of the vehicle the player is being carried into (boarding), or nullptr.
+    const Rigidbody* carrier() const;
+    // The nearest thing in the camera's way along the ray, the player's and its carrier's
+    // bodies passed through.
+    std::optional<float> firstHit(const Vec3& from, const Vec3& dir, float length) const;
     // How far from the pivot along `back` the camera may stand, `want` at most.
     float clearDistance(const Vec3& pivot, const Vec3& back, const Quat& view, float want) const;
     void place(bool atOnce);

@@ -8,7 +8,9 @@
 // (and pressed) for one frame and released in the next, as a touch is; an axis set away from 0
 // and back between two frames shows its last non-zero value for one frame.
 // Axes: "Horizontal" and "Vertical" from the arrow keys and WASD (−1..1, no smoothing);
-// "HorizontalJoystick" and "VerticalJoystick" from the on-screen stick; any axis can be held at
+// "HorizontalJoystick" and "VerticalJoystick" from the on-screen stick; "LookHorizontal" and
+// "LookVertical" from a pad's right stick (right and up positive: the walking camera looks
+// round; a finger or the mouse dragged on open screen does the same); any axis can be held at
 // a value by a feeder (`axis NAME VALUE` in scripts) until changed. Button "Jump" = space.
 #pragma once
 

@@ -158,13 +158,16 @@ bool GamePresenter::pollInput() {
                 break;
             case SDL_CONTROLLERAXISMOTION: {
                 // The left stick drives the same axes as the keyboard; near the centre the keys
-                // take over again.
+                // take over again. The right stick looks round (the walking camera).
                 const float v = static_cast<float>(e.caxis.value) / 32767.0f;
-                const char* axis = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX   ? "Horizontal"
-                                   : e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ? "Vertical"
-                                                                                : nullptr;
+                const char* axis = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX    ? "Horizontal"
+                                   : e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY  ? "Vertical"
+                                   : e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX ? "LookHorizontal"
+                                   : e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY ? "LookVertical"
+                                                                                 : nullptr;
                 if (!axis) break;
-                const float value = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ? -v : v;
+                const bool upward = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY || e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY;
+                const float value = upward ? -v : v;
                 if (std::abs(value) < 0.15f) {
                     input.clearAxis(axis);
                 } else {

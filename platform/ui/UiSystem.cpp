@@ -117,8 +117,14 @@ Selectable* UiSystem::heldBy(int pointer) const {
     return nullptr;
 }
 
+bool UiSystem::onOpenScreen(int pointer) const { return openScreen_.count(pointer) > 0; }
+
 void UiSystem::down(World& world, int pointer, glm::vec2 p) {
     cancel(pointer);  // a pointer holds one control at a time
+    if (raycast(world, p))
+        openScreen_.erase(pointer);
+    else
+        openScreen_.insert(pointer);
     Selectable* s = selectableAt(world, p);
     if (!s || !s->acceptsInput()) return;
     for (const Hold& h : holds_)
@@ -159,12 +165,18 @@ void UiSystem::releaseAll() {
     for (const Hold& h : holds_) pointers.push_back(h.pointer);
     for (int pointer : pointers) cancel(pointer);
     touches_.clear();
+    openScreen_.clear();
     mouseDown_ = false;
 }
 
 void UiSystem::processInput(World& world) {
     dropStaleHolds();
     const std::vector<Touch> touches = Input::touches();
+    // Pointers that ended in the frame before are forgotten (their last frame has been seen).
+    std::erase_if(openScreen_, [&](int pointer) {
+        if (pointer == kMousePointer) return !mouseDown_ && !Input::pointerHeld();
+        return std::none_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.id == pointer; });
+    });
     if (!touches.empty()) {
         mouseDown_ = Input::pointerHeld();
         for (const Touch& t : touches) {

@@ -11,6 +11,8 @@
 // its own control (one on a stick, another on the fire button); while there are touches the
 // mouse pointer, which mirrors them on phones, is ignored. Nothing here reads time, so
 // controls work at time scale 0. Before rendering every canvas is laid out.
+// A press on no widget is on open screen: what it does there (turning the camera, aiming) is
+// the game's, and onOpenScreen tells such a finger from one that holds a control.
 #pragma once
 
 #include <memory>
@@ -45,6 +47,10 @@ public:
     void releaseAll();
     // The control a pointer holds, or nullptr.
     Selectable* heldBy(int pointer) const;
+    // Whether a pointer (a finger's id, or kMousePointer) went down on open screen: on nothing
+    // that stops touches. Known from the frame it goes down to the frame it ends (a tap within
+    // one frame included); false for a pointer that is not down.
+    bool onOpenScreen(int pointer) const;
 
     // Root canvases in draw order (sortOrder, then scene order).
     static std::vector<Canvas*> canvases(World& world, bool includeHidden = false);
@@ -73,6 +79,7 @@ private:
     };
     std::vector<Hold> holds_;
     std::set<int> touches_;  // ids of the touches seen down and not yet up
+    std::set<int> openScreen_;  // pointers down (or ending this frame) that went down on no widget
     bool mouseDown_ = false;
     struct Attached {
         World* world;

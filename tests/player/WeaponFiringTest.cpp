@@ -142,5 +142,48 @@ TEST_F(WeaponFiringTest, TheGunAimsAlongThePointersRayFromTheMainCamera) {
     }
 }
 
+TEST_F(WeaponFiringTest, AFingerOnOpenScreenAimsTheGunAFingerOnAControlDoesNot) {
+    GameObject& aim = world->createObject("Aim");
+    auto* rotate = aim.addComponent<RotateGunWithCam>();
+    rotate->targetObject = Ref<GameObject>(sharedOf(object("Car/Launcher")));
+    frames(30);
+    const Transform& gun = object("Car/Launcher").transform();
+    auto aimsAt = [&](glm::vec2 at) {
+        return glm::dot(gun.rotation() * kForward, Camera::main()->screenPointToRay(at).direction);
+    };
+    // A tap on open screen, left of the middle and high up.
+    const glm::vec2 open{300, 200};
+    Input::instance().touchDown(3, open);
+    frames(1);
+    Input::instance().touchUp(3);
+    frames(2);
+    EXPECT_NEAR(aimsAt(open), 1.0f, 1e-5f);
+    // A finger held on GET OUT (a phone's pointer follows it there) leaves the aim alone, and
+    // so does the pointer standing there once the finger is lifted.
+    const glm::vec2 control{980, 630};
+    Input::instance().touchDown(4, control);
+    Input::instance().setPointerPosition(control);
+    frames(3);
+    EXPECT_NEAR(aimsAt(open), 1.0f, 1e-5f);
+    Input::instance().touchUp(4);
+    frames(3);
+    EXPECT_NEAR(aimsAt(open), 1.0f, 1e-5f);
+    EXPECT_LT(aimsAt(control), 0.99f);
+    // A finger dragged on open screen while another holds the control aims where it goes.
+    Input::instance().touchDown(4, control);
+    Input::instance().touchDown(5, {700, 300});
+    frames(1);
+    Input::instance().touchMove(5, {900, 250});
+    frames(1);
+    EXPECT_NEAR(aimsAt({900, 250}), 1.0f, 1e-5f);
+    Input::instance().touchUp(4);
+    Input::instance().touchUp(5);
+    frames(2);
+    // Then the mouse, moved, aims where it is.
+    Input::instance().setPointerPosition({640, 360});
+    frames(1);
+    EXPECT_NEAR(aimsAt({640, 360}), 1.0f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace boarding_test

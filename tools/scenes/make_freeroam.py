@@ -468,8 +468,10 @@ def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSS
             obj("MainCamera", r2(cam_at), [15, 180, 0], tag="MainCamera", components=[
                 {"type": "Camera", "farClipPlane": 600},
                 {"type": "AudioSource", "clip": "engine-loop", "loop": True, "volume": 0.8},
+                # It keeps out of buildings, vehicles and the street furniture (lampposts,
+                # trees, hedges): none of them stands between it and the player.
                 {"type": "WalkCamera", "target": "Player", "distance": 5, "height": 2.6, "lookHeight": 1.4,
-                 "collisionMask": [0]},
+                 "collisionMask": [0, city.LAYER_PROPS]},
                 {"type": "ChaseCamera", "enabled": False, "distance": 7, "height": 2.4, "Angle": 8}]),
             # The minimap: an overhead camera into the top-left corner that follows whoever the
             # player is (the boarded vehicle while driving).

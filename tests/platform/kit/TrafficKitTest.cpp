@@ -23,6 +23,7 @@
 #include "platform/kit/TrafficSpawner.h"
 #include "platform/kit/WalkCamera.h"
 #include "platform/physics/scene/BoxCollider.h"
+#include "platform/physics/scene/Physics.h"
 #include "platform/physics/scene/PhysicsComponents.h"
 #include "platform/physics/scene/Rigidbody.h"
 
@@ -630,6 +631,42 @@ TEST_F(KitTest, TheChaseCameraTrailsItsTargetAndStepsThroughTheViews) {
     EXPECT_NEAR(glm::distance(cameraObject.transform().position(), bonnet.transform().position()), 0.0f, 1e-4f);
     camera->SwitchView();
     EXPECT_EQ(camera->view(), 0);
+}
+
+TEST_F(KitTest, TheChaseCameraRisesOverALowWallAndPullsInAtATallOne) {
+    struct Case {
+        const char* name;
+        float wallHeight;
+        bool rises;  // else it pulls in
+    };
+    for (const Case c : {Case{"a hedge-high wall", 1.5f, true}, Case{"a building", 30.0f, false}}) {
+        SCOPED_TRACE(c.name);
+        GameObject& car = world->createObject(std::string("Car ") + c.name);
+        GameObject& wall = world->createObject(std::string("Wall ") + c.name);
+        wall.setActive(false);
+        wall.transform().setPosition(Vec3(0, c.wallHeight / 2, -3.5f));  // 3.5 m behind the car
+        wall.addComponent<BoxCollider>()->size = Vec3(20, c.wallHeight, 1);
+        wall.setActive(true);
+        GameObject& cameraObject = world->createObject(std::string("Camera ") + c.name);
+        auto* camera = cameraObject.addComponent<ChaseCamera>();
+        camera->target = refTo(&car.transform());
+        frames(2);
+        camera->snap();
+        frames(30);
+        const Vec3 at = cameraObject.transform().position();
+        const Vec3 pivot = car.transform().position() + kWorldUp * camera->pivotHeight;
+        // Never behind the wall's near face, nothing between it and the car.
+        EXPECT_FALSE(at.z < -3.0f && at.y < c.wallHeight) << at.z << " " << at.y;
+        EXPECT_FALSE(Physics::raycast(*world, pivot, glm::normalize(at - pivot), glm::length(at - pivot)).has_value());
+        if (c.rises) {
+            EXPECT_GT(at.y, camera->height + 0.5f);
+            EXPECT_NEAR(glm::distance(at, pivot), glm::distance(Vec3(0, camera->height, -camera->distance), pivot - car.transform().position()), 0.05f);
+        } else {
+            EXPECT_GT(at.z, -3.0f);
+        }
+        wall.setActive(false);
+        cameraObject.setActive(false);
+    }
 }
 
 }  // namespace

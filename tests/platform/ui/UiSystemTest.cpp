@@ -135,6 +135,65 @@ TEST_F(Routing, DownAndUpBetweenTwoFramesIsStillATap) {
     EXPECT_EQ(tally().hits, 1);
 }
 
+TEST_F(Routing, FingersOnOpenScreenAreToldFromFingersOnWidgets) {
+    // A label over nothing but the screen stops touches as a control does.
+    load(scene(R"(, {"name": "Caption", "components": [
+        {"type": "RectLayout", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0], "sizeDelta": [300, 60]},
+        {"type": "Image"}]})"));
+    const glm::vec2 open{640, 200};
+    const glm::vec2 caption{640, 30};
+    UiSystem& ui = UiSystem::instance();
+    touchDown(1, kFire);
+    touchDown(2, open);
+    touchDown(3, caption);
+    step();
+    EXPECT_FALSE(ui.onOpenScreen(1));
+    EXPECT_TRUE(ui.onOpenScreen(2));
+    EXPECT_FALSE(ui.onOpenScreen(3));
+    EXPECT_FALSE(ui.onOpenScreen(4));  // not down
+    // A finger keeps what it landed on wherever it is dragged.
+    Input::instance().touchMove(2, kStick);
+    Input::instance().touchMove(1, open);
+    step();
+    EXPECT_TRUE(ui.onOpenScreen(2));
+    EXPECT_FALSE(ui.onOpenScreen(1));
+    EXPECT_FALSE(component<Button>("HUD/Stick").pressed());
+    // Lifted: still known in the frame it ends, forgotten in the next.
+    touchUp(2);
+    step();
+    EXPECT_TRUE(ui.onOpenScreen(2));
+    step();
+    EXPECT_FALSE(ui.onOpenScreen(2));
+    // A tap down and up before one frame is on open screen for that frame.
+    touchDown(5, open);
+    touchUp(5);
+    step();
+    EXPECT_TRUE(ui.onOpenScreen(5));
+    step(2);
+    EXPECT_FALSE(ui.onOpenScreen(5));
+    // Where a hidden control stands is open screen.
+    object("HUD/Fire").setActive(false);
+    touchDown(6, kFire);
+    step();
+    EXPECT_TRUE(ui.onOpenScreen(6));
+    touchUp(1);
+    touchUp(3);
+    touchUp(6);
+    step(3);
+    // The mouse, once the fingers are gone: pressed on open screen, then on a control.
+    Input::instance().setPointer(open, true);
+    step();
+    EXPECT_TRUE(ui.onOpenScreen(UiSystem::kMousePointer));
+    Input::instance().setPointer(open, false);
+    step(2);
+    EXPECT_FALSE(ui.onOpenScreen(UiSystem::kMousePointer));
+    Input::instance().setPointer(kStick, true);
+    step();
+    EXPECT_FALSE(ui.onOpenScreen(UiSystem::kMousePointer));
+    Input::instance().setPointer(kStick, false);
+    step(2);
+}
+
 // A quick tap on a slow frame: the finger or the mouse button goes down and up before one frame.
 // The button still clicks, and the stick's flick is seen by the game for one frame.
 TEST_F(Routing, APressAndReleaseQueuedBeforeOneFrameStillCounts) {

@@ -37,6 +37,7 @@ void UIManager::update() {
     if (engine::Text* t = scoresTxt.get()) t->setText(balance);
     if (engine::Text* t = coinsEarned.get()) t->setText(balance);
     if (missionAssigned) missionTimerStep();
+    showOfferTerms();
 }
 
 void UIManager::PlayBtnSound() {
@@ -110,6 +111,7 @@ void UIManager::UnlockLevel() {
 }
 
 void UIManager::DisableAllControls() {
+    controlsDisabled_ = true;
     for (const auto& control : Controls) show(control, false);
 }
 
@@ -156,9 +158,9 @@ engine::Routine UIManager::GameOverUI(bool result, float delayTime) {
     if (result) {
         if (!scoreadded) {
             AddupCoins();
-            scores = GameConstants::addCoins(scores, 3000);
+            scores = GameConstants::addCoins(scores, kWinCoins);
             scoreadded = true;
-            GameConstants::addStoredCoins(3000);
+            GameConstants::addStoredCoins(kWinCoins);
             engine::log::info("Scores" + std::to_string(GameConstants::storedInt("Scores")));
         }
         if (jingles) jingles->playOneShot(winAud);

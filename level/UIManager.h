@@ -24,6 +24,8 @@ class UIManager : public engine::Component {
 
 public:
     static inline engine::Ref<UIManager> instance;
+    // What a win pays, a passed mission as a won level.
+    static constexpr int kWinCoins = 3000;
 
     engine::Ref<engine::GameObject> getOutCar;
     std::vector<engine::Ref<engine::GameObject>> Controls;
@@ -111,6 +113,13 @@ public:
     engine::Ref<engine::AudioSource> Winaudio;
     engine::Ref<engine::AudioSource> mainAudio;
     engine::Ref<engine::AudioSource> carAudio;
+    // The running mission's whole seconds left, on its time bar (red in the last 5).
+    engine::Ref<engine::Text> timerSeconds;
+    // The offered mission's time limit and reward, under its statement.
+    engine::Ref<engine::Text> missionTerms;
+    engine::Color timerColor = engine::Color::white();
+    engine::Color timerWarningColor{1.0f, 0.32f, 0.32f, 1.0f};
+    static constexpr float kTimerWarning = 5.0f;  // seconds left from which the timer is red
 
     void awake() override;
     void onEnable() override;
@@ -154,6 +163,9 @@ public:
     // offer nothing meanwhile, and what passes through them does not take the mission's place.
     bool missionOpen() const { return missionOpen_; }
 
+    // DisableAllControls was called: no on-screen control shows again in this scene.
+    bool controlsDisabled() const { return controlsDisabled_; }
+
     bool coinsPaid() const { return scoreadded; }
     bool won() const { return resultWon; }
 
@@ -163,9 +175,15 @@ private:
     // One frame of the running mission: passed when the targets are reached, failed when its
     // time runs out.
     void missionTimerStep();
+    // The running mission's count, reached / needed, and its seconds left.
+    void showMissionProgress();
+    // The offer panel's time limit and reward, while it offers a mission.
+    void showOfferTerms();
 
     engine::Ref<engine::GameObject> missionVehicle_;
     bool missionOpen_ = false;
+    bool controlsDisabled_ = false;
+    bool timeLimited_ = false;  // the running mission has a time limit
 };
 REFLECT(UIManager, FIELD(getOutCar), FIELD(Controls), FIELD(joyStick), FIELD(joyStickBg), FIELD(PauseDialouge),
         FIELD(LoadingDialouge), FIELD(WinDialouge), FIELD(LoseDialouge), FIELD(Next), FIELD(alertPopup),
@@ -179,7 +197,9 @@ REFLECT(UIManager, FIELD(getOutCar), FIELD(Controls), FIELD(joyStick), FIELD(joy
         FIELD(missionCollider), FIELD(novideoPanel), FIELD(resetPosition), FIELD(lastPosition),
         FIELD(positionSaveAfter), FIELD(playerShootBtn), FIELD(anim), FIELD(playerGun), FIELD(jumpBtn),
         FIELD(isPlayerFire), FIELD(showing), FIELD(missionCompletePopup), FIELD(missioncomPletePopers),
-        FIELD(Winaudio), FIELD(mainAudio), FIELD(carAudio), OPERATION(PlayBtnSound), OPERATION(Pause),
+        FIELD(Winaudio), FIELD(mainAudio), FIELD(carAudio), FIELD(timerSeconds), FIELD(missionTerms),
+        FIELD(timerColor), FIELD(timerWarningColor), READONLY(controlsDisabled_, controlsDisabled),
+        OPERATION(PlayBtnSound), OPERATION(Pause),
         OPERATION(Resume), OPERATION(Restart), OPERATION(Menu), OPERATION(NextLevel), OPERATION(ReloadTheScene),
         OPERATION(UnlockLevel), OPERATION(DisableAllControls), OPERATION(StopTime), OPERATION(StopAllAudios),
         OPERATION(ResumeAllAudios), OPERATION(resetVehicle), OPERATION(SavePosition), OPERATION(GameOverUI),

@@ -1,5 +1,7 @@
 #include "player/ArrowHandler.h"
 
+#include "level/MissionLinks.h"
+#include "level/MissionManager.h"
 #include "platform/core/Math.h"
 #include "platform/render/Renderer.h"
 
@@ -7,11 +9,26 @@ void ArrowHandler::awake() { instance = engine::refTo(this); }
 
 void ArrowHandler::update() {
     engine::Renderer* renderer = getComponent<engine::Renderer>();
-    engine::Transform* aim = target.get();
+    engine::Transform* aim = aimedAt();
+    aim_ = engine::refTo(aim);
     if (!aim) {
         if (renderer) renderer->setEnabled(false);
         return;
     }
     if (renderer && !renderer->enabled()) renderer->setEnabled(true);
     transform().lookAt(aim->position(), engine::kWorldUp);
+}
+
+engine::Transform* ArrowHandler::aimedAt() {
+    engine::Transform* aim = target.get();
+    // The vehicle the arrow led to is reached once the player rides in it (the arrow with it).
+    if (aim && &aim->root() == &transform().root()) {
+        target.reset();
+        aim = nullptr;
+    }
+    if (aim && aim->gameObject().activeInHierarchy()) return aim;
+    // Nothing else to point at: the nearest mission on offer (none while one is under way).
+    const bool inVehicle = MissionVehicle::on(&gameObject().root()) != nullptr;
+    MissionManager* zone = MissionManager::nearestOffering(transform().position(), inVehicle);
+    return zone ? &zone->transform() : nullptr;
 }

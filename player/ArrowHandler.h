@@ -1,6 +1,8 @@
 // player/ArrowHandler.h — the 3D guidance arrow carried as the player's first child: it points
 // at the current target (the parked vehicle, the next coin or checkpoint, the next mission
-// target) and is invisible while there is none. Whoever has a new target writes `target`.
+// target). Whoever has a new target writes `target`. A vehicle target is done with once the
+// player rides in it; with no target (or a hidden one) the arrow points at the nearest mission
+// zone on offer, except while a mission is under way, and is invisible when there is none.
 #pragma once
 
 #include <string>
@@ -23,6 +25,9 @@ public:
     void awake() override;
     void update() override;
 
+    // What the arrow pointed at in its last frame (none: it was not drawn).
+    engine::Ref<engine::Transform> aim() const { return aim_; }
+
     // The arrow on `root` or among its shown descendants, found by its type name: code built
     // without the player library (the level's spawner) reaches the arrow's fields through this.
     static ArrowHandler* findIn(const engine::GameObject& root) {
@@ -34,5 +39,10 @@ public:
         }
         return nullptr;
     }
+
+private:
+    engine::Transform* aimedAt();
+
+    engine::Ref<engine::Transform> aim_;
 };
-REFLECT(ArrowHandler, FIELD(target), FIELD(type))
+REFLECT(ArrowHandler, FIELD(target), FIELD(type), READONLY(aim_, aim))

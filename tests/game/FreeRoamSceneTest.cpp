@@ -248,7 +248,7 @@ TEST_F(FreeRoamScene, TheStickAndAButtonWorkAtOnceWithTwoFingers) {
     EXPECT_GT(Input::getAxis("HorizontalJoystick"), 0.8f);
     EXPECT_EQ(hub->controlMode, ControlMode::touch);  // the finger on the screen switched it
 
-    // The right thumb taps jump, then get out, while the stick is held.
+    // The right thumb taps jump, then where get out shows at the wheel, while the stick is held.
     for (const char* button : {"HUD/Controls/Jump", "HUD/Controls/GetOut"}) {
         in.touchDown(2, rectOf(button).center());
         frames(1);
@@ -260,7 +260,9 @@ TEST_F(FreeRoamScene, TheStickAndAButtonWorkAtOnceWithTwoFingers) {
     // The walking controls took the jump (and cleared the hub's flag): the player jumped once.
     EXPECT_EQ(at("Player").getComponent<WalkingCharacter>()->jumpCount(), 1);
     EXPECT_FALSE(ControlHub::jump);
-    EXPECT_NEAR(hub->drivingTimer(), ControlHub::kRequestPause, 0.1f);  // get out was taken
+    // On foot there is no get out to tap: no request was taken.
+    EXPECT_FALSE(at("HUD/Controls/GetOut").activeSelf());
+    EXPECT_EQ(hub->drivingTimer(), 0.0f);
     // The stick walked the player meanwhile.
     const Vec3 moved = at("Player").transform().position() - start;
     EXPECT_GT(std::hypot(moved.x, moved.z), 0.3f);

@@ -101,9 +101,10 @@ TEST_F(MissionTest, AShootingMissionOnFootPassedInItsZoneLeavesNoGunAfterOK) {
     EXPECT_FALSE(ui().isPlayerFire);
     ui().OK();
     EXPECT_FALSE(shown("PlayerGun"));
+    EXPECT_FALSE(shown("Win"));
+    frames(1);  // the controls follow the gun
     EXPECT_FALSE(shown("PlayerShoot"));
     EXPECT_TRUE(shown("Jump"));
-    EXPECT_FALSE(shown("Win"));
     // Closed: the zone the player still stands in offers its mission again.
     frames(2);
     EXPECT_TRUE(shown("MissionPanel"));

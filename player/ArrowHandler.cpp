@@ -3,6 +3,7 @@
 #include "level/MissionLinks.h"
 #include "level/MissionManager.h"
 #include "platform/core/Math.h"
+#include "platform/kit/VehicleRig.h"
 #include "platform/render/Renderer.h"
 
 void ArrowHandler::awake() { instance = engine::refTo(this); }
@@ -21,14 +22,15 @@ void ArrowHandler::update() {
 
 engine::Transform* ArrowHandler::aimedAt() {
     engine::Transform* aim = target.get();
-    // The vehicle the arrow led to is reached once the player rides in it (the arrow with it).
-    if (aim && &aim->root() == &transform().root()) {
+    // The arrow rides with the player: in a vehicle, its root is the vehicle's.
+    const bool inVehicle = MissionVehicle::on(&gameObject().root()) != nullptr;
+    // A vehicle the arrow led to is done with once the player rides one, that one or another.
+    if (aim && inVehicle && aim->root().gameObject().getComponent<engine::VehicleRig>()) {
         target.reset();
         aim = nullptr;
     }
     if (aim && aim->gameObject().activeInHierarchy()) return aim;
     // Nothing else to point at: the nearest mission on offer (none while one is under way).
-    const bool inVehicle = MissionVehicle::on(&gameObject().root()) != nullptr;
     MissionManager* zone = MissionManager::nearestOffering(transform().position(), inVehicle);
     return zone ? &zone->transform() : nullptr;
 }

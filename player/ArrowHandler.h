@@ -1,7 +1,7 @@
 // player/ArrowHandler.h — the 3D guidance arrow carried as the player's first child: it points
 // at the current target (the parked vehicle, the next coin or checkpoint, the next mission
 // target). Whoever has a new target writes `target`. A vehicle target is done with once the
-// player rides in it; with no target (or a hidden one) the arrow points at the nearest mission
+// player rides a vehicle; with no target (or a hidden one) the arrow points at the nearest mission
 // zone on offer, except while a mission is under way, and is invisible when there is none.
 #pragma once
 

@@ -94,12 +94,12 @@ def map_icon(material, size):
 def player_map_icon():
     """The player on the minimap: an arrow pointing the way the player faces (a child of the
     player, it turns with it, and with the vehicle the player sits in), drawn over the vehicle
-    icons (it floats higher) and large enough to read on a phone."""
-    head = [obj("Head%s" % side, [x, 0, 1.2], [0, yaw, 0], layer=LAYER_ICONS,
-                components=[flat(1.5, 5.0, "MapIconPlayer")]) for side, x, yaw in (("L", -1.05, -32), ("R", 1.05, 32))]
-    return obj("MapIcon", layer=LAYER_ICONS, scale=[1.5, 1, 1.5], components=[flat(2.0, 4.2, "MapIconPlayer")], children=[
-        obj("Tip", [0, 0, 2.3], [0, 45, 0], layer=LAYER_ICONS, components=[flat(2.6, 2.6, "MapIconPlayer")]),
-        *head])
+    icons (it floats higher) and large enough to read on a phone: a shaft and two barbs meeting
+    at the tip, 3 m ahead of the player, scaled 2 times."""
+    barbs = [obj("Barb%s" % side, [x, 0, 1.36], [0, yaw, 0], layer=LAYER_ICONS,
+                 components=[flat(1.3, 4.0, "MapIconPlayer")]) for side, x, yaw in (("L", -1.15, 35), ("R", 1.15, -35))]
+    return obj("MapIcon", layer=LAYER_ICONS, scale=[2, 1, 2], children=[
+        obj("Shaft", [0, 0, -0.4], layer=LAYER_ICONS, components=[flat(1.3, 4.6, "MapIconPlayer")]), *barbs])
 
 
 def minimap_handler(root="."):
@@ -172,7 +172,7 @@ def car(name, style, paint, ai=True, with_driver=False, **extra):
         obj("Bonnet", [0, top + 0.45, L / 2 - 0.9]),
         obj("RayPoint", [0, body_y, r2(L / 2 - city.RAY_INSET)], components=[{"type": "DebugMarker", "color": "#FF3DF5"}]),
         handle_zone(door_x - 0.75, door_front - door_len / 2, [1.6, 2.0, 2.0]),
-        map_icon("MapIconVehicle", 3.0),
+        map_icon("MapIconVehicle", 4.5),  # some 20 pixels on a phone's minimap
     ]
     comps = [
         {"type": "Rigidbody", "mass": 1200 + int(400 * (L - 4.3)), "angularDrag": 0.5, "centreOfMass": [0, -0.4, 0]},
@@ -215,7 +215,7 @@ def bike(name, paint="CarPaintRed", ai=True, with_rider=True, **extra):
         # The player's feet while riding: the riding clip lowers the hips 0.2 m onto the pad.
         obj("PlayerSeat", [0, -0.5, -0.3]),
         handle_zone(-0.9, 0, [1.4, 2.0, 2.0]),
-        map_icon("MapIconVehicle", 2.4),
+        map_icon("MapIconVehicle", 3.6),
     ]
     return b
 

@@ -438,9 +438,10 @@ def install_hud(roam, hud):
 
 
 def seconds_left(roam):
-    """The mission's whole seconds left, at the right end of its time bar (red in the last 5)."""
+    """The mission's whole seconds left (red in the last 5), under its time bar beside the count:
+    clear of the coin box on a 16:9 screen too."""
     return obj("Seconds", components=[
-        roam.rect([1, 0.5], [62, 0], [104, 48]), {"type": "Image", "color": "#00000099", "sprite": "rounded"}],
+        roam.rect([0.5, 0], [150, -32], [104, 44]), {"type": "Image", "color": "#00000099", "sprite": "rounded"}],
         children=[obj("Text", components=[roam.stretch(), roam.text("", 34)])])
 
 

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/GameTypes.h"
+#include "tests/game/FreeRoamFixture.h"
 #include "player/WalkingCharacter.h"
 #include "platform/app/Program.h"
 #include "platform/core/Log.h"
@@ -37,44 +37,11 @@
 namespace engine::test {
 namespace {
 
-constexpr int kPhoneWidth = 2400, kPhoneHeight = 1080;
 constexpr float kThumb = 130.0f;  // about 9 mm at a phone's density
 constexpr int kGroundLayer = 8;
 
-class FreeRoamScene : public ::testing::Test {
+class FreeRoamScene : public FreeRoamFixture {
 protected:
-    void SetUp() override {
-        log::setEchoToStdout(false);
-        registerAllPlatformTypes();
-        registerGameTypes();
-        Time::setTimeScale(1.0f);
-        Screen::setSize(kPhoneWidth, kPhoneHeight);
-        UiSystem::instance().releaseAll();
-        Input::instance().releaseAll();
-        world = std::make_unique<World>();
-        std::string error;
-        ASSERT_TRUE(world->scenes().setContentRoot(CITYDRIVE_CONTENT_DIR, &error)) << error;
-        ASSERT_TRUE(world->scenes().loadNow("GamePlay1", &error)) << error;
-        frames(2);
-    }
-    void TearDown() override {
-        UiSystem::instance().releaseAll();
-        Input::instance().releaseAll();
-        world.reset();
-        Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Input::instance().beginFrame();
-            world->frame(1.0f / 60.0f);
-        }
-    }
-    GameObject& at(const std::string& path) {
-        GameObject* o = world->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     // Every root object carrying a car or bike rig, shown or hidden.
     std::vector<GameObject*> vehicles() {
         std::vector<GameObject*> out;
@@ -88,9 +55,6 @@ protected:
             if (c->tag == "HandleTrigger") return c.get();
         return nullptr;
     }
-    ScreenRect rectOf(const std::string& path) { return at(path).getComponent<RectLayout>()->screenRect(); }
-
-    std::unique_ptr<World> world;
 };
 
 TEST_F(FreeRoamScene, ThePlayerCarriesTheGuidanceArrowFirstAndTheWalkingParts) {

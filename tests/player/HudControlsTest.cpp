@@ -1,35 +1,22 @@
 // The HUD's on-screen controls in free roam ("GamePlay1") as a newcomer meets them on a phone:
 // every state of the player reached by input (taps and held fingers on the controls, the keys
 // for the motorbike), and in each exactly the controls that work then, no more, no fewer.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 
-#include "game/GameTypes.h"
 #include "level/UIManager.h"
-#include "platform/app/Program.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Time.h"
-#include "platform/core/World.h"
-#include "platform/input/Input.h"
 #include "platform/kit/ControlHub.h"
-#include "platform/render/Screen.h"
-#include "platform/ui/RectLayout.h"
-#include "platform/ui/UiSystem.h"
 #include "player/DriveVehicle.h"
 #include "player/HudControls.h"
+#include "tests/game/FreeRoamFixture.h"
 
 namespace {
 
 using namespace engine;
 using Shown = std::set<std::string>;
 
-constexpr float kFrame = 1.0f / 60.0f;
 const Shown kWalking{"Stick", "Jump"};
 const Shown kDriving{"Gas", "Brake", "SteerLeft", "SteerRight", "GetOut", "Speedometer"};
 
@@ -65,35 +52,13 @@ const std::vector<std::pair<std::string, Shown>> kStates = {
     {"the shooting mission lost and closed", kWalking},
 };
 
-class HudControlsTest : public ::testing::Test {
+class HudControlsTest : public engine::test::FreeRoamFixture {
 protected:
     void SetUp() override {
-        log::setEchoToStdout(false);
-        registerAllPlatformTypes();
-        registerGameTypes();
-        Time::setTimeScale(1.0f);
-        Screen::setSize(2400, 1080);
-        UiSystem::instance().releaseAll();
-        Input::instance().releaseAll();
-        world = std::make_unique<World>();
-        std::string error;
-        ASSERT_TRUE(world->scenes().setContentRoot(CITYDRIVE_CONTENT_DIR, &error)) << error;
-        ASSERT_TRUE(world->scenes().loadNow("GamePlay1", &error)) << error;
+        FreeRoamFixture::SetUp();
         play(5.2f);  // past the spawner's fade panel, which covers the controls at first
     }
-    void TearDown() override {
-        UiSystem::instance().releaseAll();
-        Input::instance().releaseAll();
-        world.reset();
-        Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Input::instance().beginFrame();
-            world->frame(kFrame);
-        }
-    }
     void play(float seconds) { frames(static_cast<int>(seconds / kFrame + 0.5f)); }
     bool frameUntil(const std::function<bool()>& done, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
@@ -102,14 +67,9 @@ protected:
         }
         return false;
     }
-    GameObject& at(const std::string& path) {
-        GameObject* o = world->find(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     // A finger down on a control and, for a tap, up again a frame later.
     void press(const std::string& path, int finger) {
-        Input::instance().touchDown(finger, at(path).getComponent<RectLayout>()->screenRect().center());
+        Input::instance().touchDown(finger, rectOf(path).center());
         frames(1);
     }
     void lift(int finger) {
@@ -143,7 +103,6 @@ protected:
         ASSERT_FALSE(hud().missionOpen());
     }
 
-    std::unique_ptr<World> world;
     std::map<std::string, Shown> seen;
 };
 
@@ -184,7 +143,7 @@ TEST_F(HudControlsTest, EachStateShowsExactlyTheControlsThatWorkThen) {
     ASSERT_TRUE(frameUntil([] { return ControlHub::manager->drivingTimer() == 0.0f; }, 3.0f));
     frames(1);
     saw("beside the armed sedan, a moment later");
-    const ScreenRect stick = at("HUD/Controls/Stick").getComponent<RectLayout>()->screenRect();
+    const ScreenRect stick = rectOf("HUD/Controls/Stick");
     Input::instance().touchDown(2, stick.center() - glm::vec2(0.0f, stick.height() * 0.45f));  // ahead
     ASSERT_TRUE(frameUntil([&] { return !player().inHandleZone(); }, 4.0f));
     play(0.3f);

@@ -27,6 +27,8 @@ public:
     // What a win pays, a passed mission as a won level.
     static constexpr int kWinCoins = 3000;
 
+    // The on-screen controls the board knows (getOutCar, shootBtn, playerShootBtn, jumpBtn) are
+    // shown and hidden by the HUD's HudControls, from what works for the player at the moment.
     engine::Ref<engine::GameObject> getOutCar;
     std::vector<engine::Ref<engine::GameObject>> Controls;
     engine::Ref<engine::GameObject> joyStick;

@@ -112,3 +112,33 @@ TEST_F(MissionTest, AShootingMissionOnFootPassedInItsZoneLeavesNoGunAfterOK) {
 
 }  // namespace
 }  // namespace mission_test
+
+namespace mission_test {
+namespace {
+
+// The boarding hint never lies under a mission offer, and goes for good once the player gets in.
+TEST_F(MissionTest, TheBoardingHintStepsAsideForAnOfferAndGoesOnceThePlayerGetsIn) {
+    GameObject& hint = object("HUD/VehicleHint");
+    GameObject& z = zone("Zone");
+    standAt(boarding_test::kInCarZone);
+    frames(3);
+    ASSERT_TRUE(hint.activeSelf());
+    meet(z, playerSpot());
+    EXPECT_TRUE(shown("MissionPanel"));
+    EXPECT_FALSE(hint.activeSelf());
+    leave(z);
+    EXPECT_FALSE(shown("MissionPanel"));
+    EXPECT_TRUE(hint.activeSelf());  // the offer gone, the hint (not yet closed) is back
+    holdF(true);
+    ASSERT_TRUE(frameUntil([&] { return driver().boardingCar(); }, 5));
+    holdF(false);
+    frames(1);
+    EXPECT_FALSE(hint.activeSelf());
+    leaveCar();
+    meet(z, playerSpot());
+    leave(z);
+    EXPECT_FALSE(hint.activeSelf());
+}
+
+}  // namespace
+}  // namespace mission_test

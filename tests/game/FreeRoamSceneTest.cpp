@@ -255,5 +255,33 @@ TEST_F(FreeRoamScene, TheMinimapFollowsThePlayerAndThenTheDrivenVehicle) {
     EXPECT_NEAR(cam.transform().position().z, car.transform().position().z, 1e-3f);
 }
 
+// Readable on a phone: some 480 x 500 pixels of map, and the player an arrow that points the way
+// the player faces (on foot, and seated the vehicle's way), drawn over the vehicle's own icon.
+TEST_F(FreeRoamScene, TheMinimapIsLargeOnAPhoneAndThePlayersArrowShowsTheHeading) {
+    const Camera* minimap = at("MinimapCamera").getComponent<Camera>();
+    EXPECT_GE(minimap->viewportWidth * kPhoneWidth, 450.0f);
+    EXPECT_GE(minimap->viewportHeight * kPhoneHeight, 450.0f);
+    GameObject& player = at("Player");
+    GameObject& icon = at("Player/MapIcon");
+    auto heading = [](const Transform& t) { return glm::normalize(Vec3(t.forward().x, 0.0f, t.forward().z)); };
+    for (float yaw : {0.0f, 90.0f, 180.0f, 235.0f}) {
+        player.transform().setEulerAngles(Vec3(0.0f, yaw, 0.0f));
+        frames(1);
+        EXPECT_GT(glm::dot(heading(icon.transform()), heading(player.transform())), 0.9999f) << yaw;
+        // Its tip, the barbs' meeting point, lies ahead of the player.
+        const Vec3 barbs = (at("Player/MapIcon/BarbL").transform().position() +
+                            at("Player/MapIcon/BarbR").transform().position()) * 0.5f;
+        EXPECT_GT(glm::dot(barbs - icon.transform().position(), heading(player.transform())), 1.0f) << yaw;
+    }
+    // Seated in a car turned east: the arrow turns with it, above the car's own icon.
+    GameObject& car = at("ParkedSedan");
+    car.transform().setEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
+    player.transform().setParent(&at("ParkedSedan/Seat").transform(), false);
+    player.transform().localRotation = identityRotation();  // seated facing the seat's way
+    frames(1);
+    EXPECT_GT(glm::dot(heading(icon.transform()), Vec3(1, 0, 0)), 0.9999f);
+    EXPECT_GT(icon.transform().position().y, at("ParkedSedan/MapIcon").transform().position().y);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -1,6 +1,9 @@
 #include "level/MissionManager.h"
 
+#include <algorithm>
 #include <array>
+
+#include <glm/geometric.hpp>
 
 #include "level/MissionLinks.h"
 #include "level/UIManager.h"
@@ -10,6 +13,15 @@
 #include "platform/physics/scene/Collider.h"
 
 void MissionManager::awake() { instnce = engine::refTo(this); }
+
+void MissionManager::onEnable() {
+    std::erase_if(shown_, [this](const engine::Ref<MissionManager>& z) { return !z || z.get() == this; });
+    shown_.push_back(engine::refTo(this));
+}
+
+void MissionManager::onDisable() {
+    std::erase_if(shown_, [this](const engine::Ref<MissionManager>& z) { return !z || z.get() == this; });
+}
 
 void MissionManager::update() { transform().rotate(direction * speed * engine::Time::deltaTime()); }
 
@@ -54,4 +66,28 @@ void MissionManager::refuseZone(engine::GameObject* zone) {
     }
     engine::log::warnOnce("MissionManager.refuseWithout." + zone->path(),
                           "Refused zone " + zone->path() + " has no MissionManager: it stays on");
+}
+
+bool MissionManager::offersTo(bool inVehicle) const {
+    if (!isActiveAndEnabled() || !isZoneTag(gameObject().tag)) return false;
+    if (!inVehicle && gameObject().tag.starts_with("SpikeMission")) return false;
+    const auto* volume = getComponent<engine::Collider>();
+    return volume && volume->enabled();
+}
+
+MissionManager* MissionManager::nearestOffering(const engine::Vec3& from, bool inVehicle) {
+    const UIManager* ui = UIManager::instance.get();
+    if (ui && ui->missionOpen()) return nullptr;
+    MissionManager* nearest = nullptr;
+    float best = 0.0f;
+    for (const auto& ref : shown_) {
+        MissionManager* zone = ref.get();
+        if (!zone || !zone->offersTo(inVehicle)) continue;
+        const float d = glm::distance(from, zone->transform().position());
+        if (!nearest || d < best) {
+            nearest = zone;
+            best = d;
+        }
+    }
+    return nearest;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 
@@ -33,6 +34,8 @@ public:
     engine::Ref<engine::GameObject> vehicledetect;
 
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     void update() override;
     void onTriggerEnter(engine::Collider& other) override;
 
@@ -45,9 +48,19 @@ public:
     // and left on: nothing would switch it on again).
     static void refuseZone(engine::GameObject* zone);
 
+    // Whether the zone would offer its mission to a player who walks (or, `inVehicle`, drives)
+    // into it now: shown and listening (a refused zone is deaf for a while), and of a kind
+    // offered on foot unless in a vehicle (the roadblock runs need one).
+    bool offersTo(bool inVehicle) const;
+    // The shown zone nearest to `from` that offers its mission now; none while a mission is
+    // accepted and its result not yet closed.
+    static MissionManager* nearestOffering(const engine::Vec3& from, bool inVehicle);
+
 private:
     // The refused zone's volume back on (refuse's delayed call).
     void collideOn();
+    // The zones shown now, in the order they were shown.
+    static inline std::vector<engine::Ref<MissionManager>> shown_;
 };
 REFLECT(MissionManager, FIELD(missionStatement), FIELD(relaventMission), FIELD(missions), FIELD(seconds),
         FIELD(targets), FIELD(speed), FIELD(direction), FIELD(isShootBtn), FIELD(weaponId), FIELD(vehicledetect), OPERATION(refuse), OPERATION(collideOn))

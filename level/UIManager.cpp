@@ -46,6 +46,7 @@ void UIManager::update() {
     if (engine::Text* t = scoresTxt.get()) t->setText(balance);
     if (engine::Text* t = coinsEarned.get()) t->setText(balance);
     if (missionAssigned) missionTimerStep();
+    showOfferTerms();
 }
 
 void UIManager::PlayBtnSound() {
@@ -128,6 +129,7 @@ void UIManager::UnlockLevel() {
 }
 
 void UIManager::DisableAllControls() {
+    controlsDisabled_ = true;
     for (const auto& control : Controls) show(control, false);
 }
 
@@ -198,9 +200,9 @@ void UIManager::payWin(bool unlockNextLevel) {
     if (unlockNextLevel) UnlockLevel();
     if (scoreadded) return;
     AddupCoins();
-    scores = GameConstants::addCoins(scores, 3000);
+    scores = GameConstants::addCoins(scores, kWinCoins);
     scoreadded = true;
-    GameConstants::addStoredCoins(3000);
+    GameConstants::addStoredCoins(kWinCoins);
     engine::log::info("Scores" + std::to_string(GameConstants::storedInt("Scores")));
 }
 

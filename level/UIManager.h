@@ -24,7 +24,11 @@ class UIManager : public engine::Component {
 
 public:
     static inline engine::Ref<UIManager> instance;
+    // What a win pays, a passed mission as a won level.
+    static constexpr int kWinCoins = 3000;
 
+    // The on-screen controls the board knows (getOutCar, shootBtn, playerShootBtn, jumpBtn) are
+    // shown and hidden by the HUD's HudControls, from what works for the player at the moment.
     engine::Ref<engine::GameObject> getOutCar;
     std::vector<engine::Ref<engine::GameObject>> Controls;
     engine::Ref<engine::GameObject> joyStick;
@@ -114,6 +118,13 @@ public:
     engine::Ref<engine::AudioSource> Winaudio;
     engine::Ref<engine::AudioSource> mainAudio;
     engine::Ref<engine::AudioSource> carAudio;
+    // The running mission's whole seconds left, on its time bar (red in the last 5).
+    engine::Ref<engine::Text> timerSeconds;
+    // The offered mission's time limit and reward, under its statement.
+    engine::Ref<engine::Text> missionTerms;
+    engine::Color timerColor = engine::Color::white();
+    engine::Color timerWarningColor{1.0f, 0.32f, 0.32f, 1.0f};
+    static constexpr float kTimerWarning = 5.0f;  // seconds left from which the timer is red
 
     void awake() override;
     void onEnable() override;
@@ -166,6 +177,9 @@ public:
     // A win's 3000 coins (once until OK re-arms them) and, for a won level, the next level's
     // unlock, saved together: a run killed at any moment has both or neither.
     void payWin(bool unlockNextLevel);
+    // DisableAllControls was called: no on-screen control shows again in this scene.
+    bool controlsDisabled() const { return controlsDisabled_; }
+
     bool coinsPaid() const { return scoreadded; }
     bool won() const { return resultWon; }
 
@@ -177,6 +191,10 @@ private:
     // One frame of the running mission: passed when the targets are reached, failed when its
     // time runs out.
     void missionTimerStep();
+    // The running mission's count, reached / needed, and its seconds left.
+    void showMissionProgress();
+    // The offer panel's time limit and reward, while it offers a mission.
+    void showOfferTerms();
 
     engine::Ref<engine::GameObject> missionVehicle_;
     bool missionOpen_ = false;
@@ -185,6 +203,8 @@ private:
     bool missionLost_ = false;
     // The store's revision when `scores` was last read from it.
     unsigned long long seenStoreRevision_ = 0;
+    bool controlsDisabled_ = false;
+    bool timeLimited_ = false;  // the running mission has a time limit
 };
 REFLECT(UIManager, FIELD(getOutCar), FIELD(Controls), FIELD(joyStick), FIELD(joyStickBg), FIELD(PauseDialouge),
         FIELD(LoadingDialouge), FIELD(WinDialouge), FIELD(LoseDialouge), FIELD(Next), FIELD(alertPopup),
@@ -198,7 +218,9 @@ REFLECT(UIManager, FIELD(getOutCar), FIELD(Controls), FIELD(joyStick), FIELD(joy
         FIELD(missionCollider), FIELD(loseTitle), FIELD(wreckTitle), FIELD(novideoPanel), FIELD(resetPosition), FIELD(lastPosition),
         FIELD(positionSaveAfter), FIELD(playerShootBtn), FIELD(anim), FIELD(playerGun), FIELD(jumpBtn),
         FIELD(isPlayerFire), FIELD(showing), FIELD(missionCompletePopup), FIELD(missioncomPletePopers),
-        FIELD(Winaudio), FIELD(mainAudio), FIELD(carAudio), OPERATION(PlayBtnSound), OPERATION(Pause),
+        FIELD(Winaudio), FIELD(mainAudio), FIELD(carAudio), FIELD(timerSeconds), FIELD(missionTerms),
+        FIELD(timerColor), FIELD(timerWarningColor), READONLY(controlsDisabled_, controlsDisabled),
+        OPERATION(PlayBtnSound), OPERATION(Pause),
         OPERATION(Resume), OPERATION(Restart), OPERATION(Menu), OPERATION(NextLevel), OPERATION(ReloadTheScene),
         OPERATION(UnlockLevel), OPERATION(DisableAllControls), OPERATION(StopTime), OPERATION(StopAllAudios),
         OPERATION(ResumeAllAudios), OPERATION(resetVehicle), OPERATION(SavePosition), OPERATION(GameOverUI),

@@ -1,6 +1,7 @@
 // The mission board of the HUD: accepting and refusing the offer a mission zone made, the
 // running mission's timer (passed when its targets are reached, failed when its time is up) and
 // the close of the result that takes the player back to free roam.
+#include <cmath>
 #include <string>
 
 #include "level/GuidanceArrow.h"
@@ -43,20 +44,16 @@ void UIManager::AcceptMission() {
         if (engine::GameObject* arrow = who->child(0)) arrow->setActive(true);
     GuidanceArrow::pointAt(&content->child(0)->transform());
     PlayBtnSound();
-    // A mission fought on foot with the gun has its own Shoot control; the vehicle's Fire
-    // beside it would only log "no weapon".
-    show(shootBtn, isFire && !isPlayerFire);
+    // The controls that fire (the vehicle's Fire, Shoot on foot) show by themselves while the
+    // weapon they fire is out (HudControls).
     MissionPlayer* walker = MissionPlayer::get();
     if (walker && walker->offerShowing()) walker->offerShowing() = false;
     engine::Animator* animator = anim.get();
     if (isPlayerFire) {
         if (animator) animator->setBool("FireIdle", true);
-        show(playerShootBtn, true);
-        show(jumpBtn, false);
         show(playerGun, true);
         isPlayerFire = false;
     } else {
-        show(jumpBtn, true);
         if (animator) {
             animator->setBool("FireIdle", false);
             animator->setTrigger("Idle");
@@ -78,6 +75,8 @@ void UIManager::AcceptMission() {
         bar->setMaxValue(time);
         bar->setValue(time);
     }
+    timeLimited_ = time > 0.0f;
+    showMissionProgress();
     show(missionPickups, false);
     content->setActive(true);
     // The accept control closes the offer.
@@ -92,6 +91,8 @@ void UIManager::AcceptMission() {
 }
 
 void UIManager::missionTimerStep() {
+    // The count shows every target reached, the last one too, before the result panel.
+    showMissionProgress();
     if (targetAchieved >= totalTargets && missionAssigned) {
         engine::log::info("Mission Passed");
         missionAssigned = false;
@@ -112,10 +113,9 @@ void UIManager::missionTimerStep() {
         return;
     }
     if (!(time > 0.0f)) return;  // no time limit
-    if (engine::Text* progress = targetAchievedText.get())
-        progress->setText(std::to_string(targetAchieved) + " / " + std::to_string(totalTargets));
     time = time - engine::Time::deltaTime();
     if (engine::Slider* bar = timer.get()) bar->setValue(time);
+    showMissionProgress();
     if (time <= 0.0f) {
         engine::log::info("Watch video or mission failed");
         engine::log::info("Mission Failed");
@@ -137,7 +137,6 @@ void UIManager::NO() {
         else
             walker->noMission();
     }
-    show(getOutCar, true);
     // The refuse control closes the offer.
     show(missionPanel, false);
 }
@@ -151,26 +150,20 @@ void UIManager::OK() {
     engine::Time::setTimeScale(1.0f);
     missionAssigned = false;
     show(missionPickups, true);
-    show(getOutCar, true);
     if (engine::Animator* animator = anim.get()) {
         animator->setBool("FireIdle", false);
         animator->setTrigger("Idle");
     }
-    if (!isPlayerFire) {
-        show(jumpBtn, true);
-        show(playerShootBtn, false);
-        show(playerGun, false);
-    }
+    if (!isPlayerFire) show(playerGun, false);
     for (const auto& task : missionTasks) show(task, false);
-    show(shootBtn, false);
     // The vehicle that accepted takes its spikes and weapon off, also when the player has left
     // it meanwhile; a board that never saw an acceptance asks the vehicle that last met a zone.
     engine::GameObject* vehicle = missionVehicle_ ? missionVehicle_.get() : detectedVehicle.get();
     if (MissionVehicle* v = MissionVehicle::on(vehicle)) v->MissionCompleted();
     missionVehicle_.reset();
     missionOpen_ = false;
-    if (engine::GameObject* who = player.get())
-        if (engine::GameObject* arrow = who->child(0)) arrow->setActive(false);
+    // The arrow is done with the mission's targets: it goes back to what is on offer.
+    if (GuidanceArrow* arrow = GuidanceArrow::get()) arrow->clearTarget();
     if (MissionPlayer* walker = MissionPlayer::get()) walker->MissionPassed();
     if (engine::Slider* bar = timer.get()) bar->gameObject().setActive(false);
     targetAchieved = 0;
@@ -190,4 +183,33 @@ void UIManager::OK() {
 
 void UIManager::TypingEffect(std::string data) {
     if (engine::Text* t = missionText.get()) t->setText(std::move(data));
+}
+
+void UIManager::showMissionProgress() {
+    if (engine::Text* progress = targetAchievedText.get())
+        progress->setText(std::to_string(targetAchieved) + " / " + std::to_string(totalTargets));
+    engine::Text* seconds = timerSeconds.get();
+    if (!seconds) return;
+    seconds->setEnabled(timeLimited_);
+    if (!timeLimited_) return;
+    // Whole seconds left, rounded up: "1" until the very end, never "0" while time is left.
+    const int left = time > 0.0f ? static_cast<int>(std::ceil(time)) : 0;
+    seconds->setText(std::to_string(left) + " s");
+    seconds->color = time <= kTimerWarning ? timerWarningColor : timerColor;
+}
+
+void UIManager::showOfferTerms() {
+    engine::Text* terms = missionTerms.get();
+    if (!terms) return;
+    const engine::GameObject* panel = missionPanel.get();
+    const engine::GameObject* accept = acceptBtn.get();
+    // Only an offer has terms: the refusal (a mission that needs a vehicle) shows none.
+    const MissionManager* zone = missionObject ? missionObject->getComponent<MissionManager>() : nullptr;
+    const bool offering = panel && panel->activeInHierarchy() && accept && accept->activeSelf() && zone;
+    terms->setEnabled(offering);
+    if (!offering) return;
+    const std::string limit = zone->seconds > 0.0f
+                                  ? "Time limit: " + std::to_string(static_cast<int>(std::ceil(zone->seconds))) + " s"
+                                  : "No time limit";
+    terms->setText(limit + "   Reward: " + std::to_string(kWinCoins) + " coins");
 }

@@ -95,10 +95,16 @@ bool DriveVehicle::nearestHandleZone(Collider& zone) {
     return true;
 }
 
+bool DriveVehicle::inHandleZone() const {
+    for (const auto& z : handleZones_) {
+        auto c = z.lock();
+        if (c && !c->isDestroyed() && c->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+// The get-in control is the HUD's (HudControls): it shows while the player stands in a zone.
 void DriveVehicle::boardingRequest(Collider& zone) {
-    ControlHub* hub = ControlHub::manager.get();
-    GameObject* getIn = hub ? hub->getInVehicle.get() : nullptr;
-    if (getIn) getIn->setActive(true);
     if (triggerVehicle == 0) {
         if (GameObject* panel = vehicleTriggerPanel.get()) panel->setActive(true);
         ++triggerVehicle;
@@ -129,7 +135,6 @@ void DriveVehicle::boardingRequest(Collider& zone) {
         gettingOnCar = true;
         gettingOnBike = false;
         showVehicle();
-        if (getIn) getIn->setActive(false);
         if (!bgmSongs.empty())
             if (auto* source = getComponent<AudioSource>()) {
                 const int song = Random::global().range(0, static_cast<int>(bgmSongs.size()));
@@ -149,14 +154,11 @@ void DriveVehicle::boardingRequest(Collider& zone) {
         moveArrow();
         gettingOnCar = false;
         gettingOnBike = true;
-        if (getIn) getIn->setActive(false);
         rig->setPlayerAboard(true);
     }
 }
 
 void DriveVehicle::handleZoneExit() {
-    if (ControlHub* hub = ControlHub::manager.get())
-        if (GameObject* getIn = hub->getInVehicle.get()) getIn->setActive(false);
     if (GameObject* arrow = gameObject().child(0)) {
         const Vec3 p = arrow->transform().position();
         arrow->transform().setPosition(Vec3(p.x, posy, p.z));

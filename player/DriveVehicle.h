@@ -117,6 +117,8 @@ public:
     bool boardingCar() const { return gettingOnCar; }
     bool boardingBike() const { return gettingOnBike; }
     engine::WeaponRack* boardedWeapon() const { return weapon.get(); }
+    // Whether the player's volume is inside a shown handle zone (where a request to get in boards).
+    bool inHandleZone() const;
 
     // One frame of the car and of the motorbike sequence.
     void GetinCar();

@@ -5,5 +5,5 @@ void MinimapHandler::update() {
     engine::GameObject* plane = mapPlan.get();
     if (!icon || !plane) return;
     const engine::Vec3 here = transform().position();
-    icon->transform().setPosition({here.x, plane->transform().position().y + kIconHeight, here.z});
+    icon->transform().setPosition({here.x, plane->transform().position().y + kIconHeight + iconLift, here.z});
 }

@@ -6,9 +6,11 @@
 #include "player/BarrelExplosion.h"
 #include "player/DamageCar.h"
 #include "player/DriveVehicle.h"
+#include "player/HudControls.h"
 #include "player/MinimapHandler.h"
 #include "player/RotateGunWithCam.h"
 #include "player/SpikesScript.h"
+#include "player/Speedometer.h"
 #include "player/TargetDeath.h"
 #include "player/WalkingCharacter.h"
 #include "player/WalkingInput.h"
@@ -24,6 +26,8 @@ void registerPlayerTypes() {
     r.add<DamageCar>();
     r.add<SpikesScript>();
     r.add<BarrelExplosion>();
+    r.add<Speedometer>();
+    r.add<HudControls>();
 
     // The game's reactions that platform parts call back into.
     TargetDeath::install();

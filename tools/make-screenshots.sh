@@ -33,6 +33,8 @@ shot --phone GamePlay1 freeroam-phone.png "frames 1" "wait 5.5"
 board=("frames 1" "wait 5.2" "teleport Player -104.24 0.1 -9.3" "frames 3" "click HUD/VehicleHint/Ok" "key down f")
 shot GamePlay1 freeroam-boarding.png "${board[@]}" "wait 2.2"
 shot GamePlay1 freeroam-driving.png "${board[@]}" "wait 4.5" "key up f" "key down up" "wait 5"
+# The phone's HUD at the wheel: pedals, wheel buttons, get out, the speedometer.
+shot --phone GamePlay1 freeroam-phone-driving.png "${board[@]}" "wait 4.5" "key up f" "key down up" "wait 5"
 # The start-up and menu screens on a phone's 2400 x 1080 screen (and the showroom at 1280 x 720).
 phone() {  # phone SCENE FILE SCRIPT-LINES...
   local scene=$1 file=$2; shift 2

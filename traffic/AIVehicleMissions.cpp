@@ -71,7 +71,7 @@ void AIVehicle::onTriggerStay(Collider& other) {
         return;
     }
     if (GameObject* tagged = playerTag.get()) tagged->tag = "Untagged";
-    show(ui->getOutCar, false);
+    // Get out is hidden while the offer shows (the HUD's controls follow the offer panel).
     setDrag(kFreeDrag);
     intrigger = true;
     ui->missionObject = Ref<GameObject>(sharedOf(zone));
@@ -102,7 +102,6 @@ void AIVehicle::onTriggerExit(Collider& other) {
     if (!ui) return;
     if (Text* text = ui->missionText.get()) text->setText("");
     show(ui->missionPanel, false);
-    show(ui->getOutCar, true);
     intrigger = false;
     corrotine = false;
     setDrag(kFreeDrag);

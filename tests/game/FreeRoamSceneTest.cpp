@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/GameTypes.h"
+#include "tests/game/FreeRoamFixture.h"
 #include "player/WalkingCharacter.h"
 #include "platform/app/Program.h"
 #include "platform/core/Log.h"
@@ -37,44 +37,11 @@
 namespace engine::test {
 namespace {
 
-constexpr int kPhoneWidth = 2400, kPhoneHeight = 1080;
 constexpr float kThumb = 130.0f;  // about 9 mm at a phone's density
 constexpr int kGroundLayer = 8;
 
-class FreeRoamScene : public ::testing::Test {
+class FreeRoamScene : public FreeRoamFixture {
 protected:
-    void SetUp() override {
-        log::setEchoToStdout(false);
-        registerAllPlatformTypes();
-        registerGameTypes();
-        Time::setTimeScale(1.0f);
-        Screen::setSize(kPhoneWidth, kPhoneHeight);
-        UiSystem::instance().releaseAll();
-        Input::instance().releaseAll();
-        world = std::make_unique<World>();
-        std::string error;
-        ASSERT_TRUE(world->scenes().setContentRoot(CITYDRIVE_CONTENT_DIR, &error)) << error;
-        ASSERT_TRUE(world->scenes().loadNow("GamePlay1", &error)) << error;
-        frames(2);
-    }
-    void TearDown() override {
-        UiSystem::instance().releaseAll();
-        Input::instance().releaseAll();
-        world.reset();
-        Screen::setSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Input::instance().beginFrame();
-            world->frame(1.0f / 60.0f);
-        }
-    }
-    GameObject& at(const std::string& path) {
-        GameObject* o = world->find(path);
-        EXPECT_NE(o, nullptr) << path;
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     // Every root object carrying a car or bike rig, shown or hidden.
     std::vector<GameObject*> vehicles() {
         std::vector<GameObject*> out;
@@ -88,9 +55,6 @@ protected:
             if (c->tag == "HandleTrigger") return c.get();
         return nullptr;
     }
-    ScreenRect rectOf(const std::string& path) { return at(path).getComponent<RectLayout>()->screenRect(); }
-
-    std::unique_ptr<World> world;
 };
 
 TEST_F(FreeRoamScene, ThePlayerCarriesTheGuidanceArrowFirstAndTheWalkingParts) {
@@ -248,7 +212,7 @@ TEST_F(FreeRoamScene, TheStickAndAButtonWorkAtOnceWithTwoFingers) {
     EXPECT_GT(Input::getAxis("HorizontalJoystick"), 0.8f);
     EXPECT_EQ(hub->controlMode, ControlMode::touch);  // the finger on the screen switched it
 
-    // The right thumb taps jump, then get out, while the stick is held.
+    // The right thumb taps jump, then where get out shows at the wheel, while the stick is held.
     for (const char* button : {"HUD/Controls/Jump", "HUD/Controls/GetOut"}) {
         in.touchDown(2, rectOf(button).center());
         frames(1);
@@ -260,7 +224,9 @@ TEST_F(FreeRoamScene, TheStickAndAButtonWorkAtOnceWithTwoFingers) {
     // The walking controls took the jump (and cleared the hub's flag): the player jumped once.
     EXPECT_EQ(at("Player").getComponent<WalkingCharacter>()->jumpCount(), 1);
     EXPECT_FALSE(ControlHub::jump);
-    EXPECT_NEAR(hub->drivingTimer(), ControlHub::kRequestPause, 0.1f);  // get out was taken
+    // On foot there is no get out to tap: no request was taken.
+    EXPECT_FALSE(at("HUD/Controls/GetOut").activeSelf());
+    EXPECT_EQ(hub->drivingTimer(), 0.0f);
     // The stick walked the player meanwhile.
     const Vec3 moved = at("Player").transform().position() - start;
     EXPECT_GT(std::hypot(moved.x, moved.z), 0.3f);
@@ -287,6 +253,34 @@ TEST_F(FreeRoamScene, TheMinimapFollowsThePlayerAndThenTheDrivenVehicle) {
     frames(1);
     EXPECT_NEAR(cam.transform().position().x, car.transform().position().x, 1e-3f);
     EXPECT_NEAR(cam.transform().position().z, car.transform().position().z, 1e-3f);
+}
+
+// Readable on a phone: some 480 x 500 pixels of map, and the player an arrow that points the way
+// the player faces (on foot, and seated the vehicle's way), drawn over the vehicle's own icon.
+TEST_F(FreeRoamScene, TheMinimapIsLargeOnAPhoneAndThePlayersArrowShowsTheHeading) {
+    const Camera* minimap = at("MinimapCamera").getComponent<Camera>();
+    EXPECT_GE(minimap->viewportWidth * kPhoneWidth, 450.0f);
+    EXPECT_GE(minimap->viewportHeight * kPhoneHeight, 450.0f);
+    GameObject& player = at("Player");
+    GameObject& icon = at("Player/MapIcon");
+    auto heading = [](const Transform& t) { return glm::normalize(Vec3(t.forward().x, 0.0f, t.forward().z)); };
+    for (float yaw : {0.0f, 90.0f, 180.0f, 235.0f}) {
+        player.transform().setEulerAngles(Vec3(0.0f, yaw, 0.0f));
+        frames(1);
+        EXPECT_GT(glm::dot(heading(icon.transform()), heading(player.transform())), 0.9999f) << yaw;
+        // Its tip, the barbs' meeting point, lies ahead of the player.
+        const Vec3 barbs = (at("Player/MapIcon/BarbL").transform().position() +
+                            at("Player/MapIcon/BarbR").transform().position()) * 0.5f;
+        EXPECT_GT(glm::dot(barbs - icon.transform().position(), heading(player.transform())), 1.0f) << yaw;
+    }
+    // Seated in a car turned east: the arrow turns with it, above the car's own icon.
+    GameObject& car = at("ParkedSedan");
+    car.transform().setEulerAngles(Vec3(0.0f, 90.0f, 0.0f));
+    player.transform().setParent(&at("ParkedSedan/Seat").transform(), false);
+    player.transform().localRotation = identityRotation();  // seated facing the seat's way
+    frames(1);
+    EXPECT_GT(glm::dot(heading(icon.transform()), Vec3(1, 0, 0)), 0.9999f);
+    EXPECT_GT(icon.transform().position().y, at("ParkedSedan/MapIcon").transform().position().y);
 }
 
 }  // namespace

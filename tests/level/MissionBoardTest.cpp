@@ -80,7 +80,8 @@ TEST_F(MissionTest, ZonesOfferTheirMissionOnFootAndInTheCarAndAcceptingStartsIt)
         for (int i = 1; i <= 3; ++i) EXPECT_EQ(shown("Car/Spike" + std::to_string(i)), c.spike == i) << i;
         EXPECT_EQ(shown("PlayerGun"), c.onFootGun);
         EXPECT_EQ(shown("PlayerShoot"), c.onFootGun);
-        EXPECT_EQ(shown("Jump"), !c.onFootGun);
+        EXPECT_EQ(shown("Jump"), !c.inCar);  // on foot, with the gun out too
+        EXPECT_EQ(shown("ShootBtn"), c.launcherOut);
         EXPECT_EQ(ui().missionVehicle(), c.inCar ? &object("Car") : nullptr);
         // Staying in the zone offers nothing more while the mission runs.
         frames(5);
@@ -99,7 +100,7 @@ TEST_F(MissionTest, ARefusedZoneIsDeafForFiveSecondsOfGameTimeThenOffersAgain) {
         ui().NO();
         frames(2);
         EXPECT_FALSE(shown("MissionPanel"));
-        EXPECT_TRUE(shown("HUD/GetOut"));
+        EXPECT_EQ(shown("HUD/GetOut"), inCar);  // back with the offer gone; never on foot
         EXPECT_FALSE(z.getComponent<CapsuleCollider>()->enabled());
         EXPECT_EQ(count("mission rejected"), inCar ? 1 : 0);
         // A pause holds the deaf time: only game time counts.
@@ -203,7 +204,8 @@ TEST_F(MissionTest, AZoneOfNoSecondsHasNoTimeLimit) {
     ui().targetAchievedText->setText("untouched");
     play(20.0f);
     EXPECT_TRUE(ui().missionAssigned);
-    EXPECT_EQ(ui().targetAchievedText->text(), "untouched");
+    // The count goes on all the same.
+    EXPECT_EQ(ui().targetAchievedText->text(), "0 / 1");
     EXPECT_EQ(count("Mission Failed"), 0);
     ui().targetAchieved = 1;
     frames(1);
@@ -265,6 +267,7 @@ TEST_F(MissionTest, ATrafficVehicleThroughAZoneChangesNothingOfThePlayersMission
     unchanged("the bike in another zone");
     EXPECT_EQ(ai("Bike").intrigger, false);
     ui().AcceptMission();
+    frames(1);
     EXPECT_TRUE(launcher().activeSelf());
     EXPECT_FALSE(object("Bike/Launcher").activeSelf());
     EXPECT_TRUE(shown("ShootBtn"));

@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/weapons/WeaponRack.h"
 #include "player/ArrowHandler.h"
+#include "player/HudControls.h"
 #include "state/GameConstants.h"
 #include "tests/player/BoardingFixture.h"
 
@@ -123,6 +124,11 @@ public:
             (i == 1 ? car().spike1 : i == 2 ? car().spike2 : car().spike3) = refOf(spike);
         }
         car().coinSound = AudioClip{"coin"};
+        // The lab's HUD shows the board's controls as free roam's does.
+        HudControls& controls = *object("HUD").getComponent<HudControls>();
+        controls.jump = u.jumpBtn;
+        controls.shoot = u.playerShootBtn;
+        controls.fire = u.shootBtn;
     }
     static Ref<GameObject> refOf(GameObject& o) { return Ref<GameObject>(sharedOf(o)); }
 

@@ -4,9 +4,24 @@
 
 #include <glm/geometric.hpp>
 
+#include "level/MissionLinks.h"
+#include "level/MissionManager.h"
+#include "platform/kit/CarRig.h"
+#include "platform/physics/scene/CapsuleCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "player/ArrowHandler.h"
 #include "tests/player/PlayerFixture.h"
+
+// A vehicle the player can sit in: its root is the arrow's root while the player rides.
+class Ride : public engine::Component, public MissionVehicle {
+public:
+    int missions = 0;
+    void AcceptMission() override { ++missions; }
+    void RejectMission() override {}
+    void MissionCompleted() override {}
+    bool drivenByPlayer() const override { return true; }
+};
+REFLECT(Ride, FIELD(missions))
 
 namespace {
 
@@ -75,6 +90,64 @@ TEST_F(ArrowHandlerTest, NoTargetHidesItNextFrameAndANewTargetShowsIt) {
     // A target that goes away (a collected coin destroyed) counts as none.
     world->destroy(object("Target"));
     frames(1);
+    EXPECT_FALSE(renderer->enabled());
+}
+
+TEST_F(ArrowHandlerTest, WithNothingElseToPointAtItPointsAtTheNearestMissionOnOffer) {
+    // Zones round the arrow (at 3, 2.5, -2): the nearest kinds first, each left out for a reason.
+    auto zone = [&](const char* name, const char* tag, Vec3 at) -> engine::GameObject& {
+        engine::GameObject& z = world->createObject(name);
+        z.tag = tag;
+        z.transform().setPosition(at);
+        z.addComponent<engine::CapsuleCollider>()->isTrigger = true;
+        z.addComponent<MissionManager>();
+        return z;
+    };
+    engine::GameObject& hidden = zone("Hidden", "WalkableMission", {3, 0, -1});
+    hidden.setActive(false);
+    engine::GameObject& spike = zone("Spike", "SpikeMission1", {3, 0, 1});     // needs a vehicle
+    engine::GameObject& deaf = zone("Deaf", "Mission2", {6, 0, -2});           // refused a moment ago
+    deaf.getComponent<engine::CapsuleCollider>()->setEnabled(false);
+    engine::GameObject& walk = zone("Walk", "WalkableMission", {3, 0, 40});
+    zone("Untagged", "Untagged", {2, 0, -2});                                 // not a mission zone
+    arrow->target.reset();
+    frames(1);
+    EXPECT_EQ(arrow->aim().get(), &walk.transform());
+    EXPECT_TRUE(renderer->enabled());
+    const Vec3 toWalk = glm::normalize(walk.transform().position() - arrow->transform().position());
+    EXPECT_NEAR(glm::dot(arrow->transform().forward(), toWalk), 1.0f, 1e-4f);
+    deaf.getComponent<engine::CapsuleCollider>()->setEnabled(true);  // its deaf time is over
+    frames(1);
+    EXPECT_EQ(arrow->aim().get(), &deaf.transform());
+    // A target of its own comes first, however far.
+    arrow->target = engine::refTo(target);
+    frames(1);
+    EXPECT_EQ(arrow->aim().get(), target);
+    // ... unless it is hidden (a coin collected).
+    object("Target").setActive(false);
+    frames(1);
+    EXPECT_EQ(arrow->aim().get(), &deaf.transform());
+    object("Target").setActive(true);
+
+    // In a vehicle: the roadblock runs are on offer too, and a vehicle the arrow led to is done
+    // with (another one the player could have taken as well).
+    engine::GameObject& car = world->createObject("Car");
+    car.addComponent<Ride>();
+    car.transform().setPosition(object("Player").transform().position());
+    engine::GameObject& parked = world->createObject("Parked");
+    parked.addComponent<engine::CarRig>();
+    engine::GameObject& point = parked.createChild("ArrowPoint");
+    arrow->target = engine::refTo(&point.transform());
+    frames(1);
+    EXPECT_EQ(arrow->aim().get(), &point.transform());  // on foot it leads to the parked car
+    object("Player").transform().setParent(&car.transform(), true);
+    frames(1);
+    EXPECT_FALSE(arrow->target);
+    EXPECT_EQ(arrow->aim().get(), &spike.transform());
+    // Nothing on offer at all: no arrow.
+    for (engine::GameObject* z : {&spike, &deaf, &walk}) z->setActive(false);
+    frames(1);
+    EXPECT_FALSE(arrow->aim());
     EXPECT_FALSE(renderer->enabled());
 }
 

@@ -101,12 +101,43 @@ TEST_F(MissionTest, AShootingMissionOnFootPassedInItsZoneLeavesNoGunAfterOK) {
     EXPECT_FALSE(ui().isPlayerFire);
     ui().OK();
     EXPECT_FALSE(shown("PlayerGun"));
+    EXPECT_FALSE(shown("Win"));
+    frames(1);  // the controls follow the gun
     EXPECT_FALSE(shown("PlayerShoot"));
     EXPECT_TRUE(shown("Jump"));
-    EXPECT_FALSE(shown("Win"));
     // Closed: the zone the player still stands in offers its mission again.
     frames(2);
     EXPECT_TRUE(shown("MissionPanel"));
+}
+
+}  // namespace
+}  // namespace mission_test
+
+namespace mission_test {
+namespace {
+
+// The boarding hint never lies under a mission offer, and goes for good once the player gets in.
+TEST_F(MissionTest, TheBoardingHintStepsAsideForAnOfferAndGoesOnceThePlayerGetsIn) {
+    GameObject& hint = object("HUD/VehicleHint");
+    GameObject& z = zone("Zone");
+    standAt(boarding_test::kInCarZone);
+    frames(3);
+    ASSERT_TRUE(hint.activeSelf());
+    meet(z, playerSpot());
+    EXPECT_TRUE(shown("MissionPanel"));
+    EXPECT_FALSE(hint.activeSelf());
+    leave(z);
+    EXPECT_FALSE(shown("MissionPanel"));
+    EXPECT_TRUE(hint.activeSelf());  // the offer gone, the hint (not yet closed) is back
+    holdF(true);
+    ASSERT_TRUE(frameUntil([&] { return driver().boardingCar(); }, 5));
+    holdF(false);
+    frames(1);
+    EXPECT_FALSE(hint.activeSelf());
+    leaveCar();
+    meet(z, playerSpot());
+    leave(z);
+    EXPECT_FALSE(hint.activeSelf());
 }
 
 }  // namespace

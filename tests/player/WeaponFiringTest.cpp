@@ -8,6 +8,7 @@
 #include "level/UIManager.h"
 #include "platform/render/Camera.h"
 #include "platform/weapons/WeaponLauncher.h"
+#include "player/HudControls.h"
 #include "player/RotateGunWithCam.h"
 
 namespace boarding_test {
@@ -159,7 +160,10 @@ TEST_F(WeaponFiringTest, AFingerOnOpenScreenAimsTheGunAFingerOnAControlDoesNot) 
     frames(2);
     EXPECT_NEAR(aimsAt(open), 1.0f, 1e-5f);
     // A finger held on GET OUT (a phone's pointer follows it there) leaves the aim alone, and
-    // so does the pointer standing there once the finger is lifted.
+    // so does the pointer standing there once the finger is lifted. (The lab's HUD shows GET OUT
+    // only at the wheel: here it is held shown, as any control under a finger would be.)
+    object("HUD").getComponent<HudControls>()->setEnabled(false);
+    object("HUD/GetOut").setActive(true);
     const glm::vec2 control{980, 630};
     Input::instance().touchDown(4, control);
     Input::instance().setPointerPosition(control);

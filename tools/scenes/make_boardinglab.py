@@ -128,13 +128,16 @@ def build():
                 {"type": "TrafficDirector", "playerCamera": "Camera", "vehicleCamera": "Camera", "player": "Camera"},
                 {"type": "ControlHub", "getInVehicle": "HUD/GetIn"}]),
             obj("UI", components=[{"type": "UIManager"}]),
-            obj("HUD", components=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}],
+            obj("HUD", components=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
+                                   # Get in by a door, Get out while seated; the hint out of the way.
+                                   {"type": "HudControls", "getIn": "HUD/GetIn", "getOut": "HUD/GetOut",
+                                    "vehicleHint": "HUD/VehicleHint"}],
                 children=[
                     # At 1280x720: GET IN x 1080..1240, y 580..680; GET OUT x 900..1060, same rows.
                     button("GetIn", "GET IN", [-40, -40], [160, 100],
                            [{"target": "Kit", "call": "ControlHub.GetInVehicle"}], "#30A050", shown=False),
                     button("GetOut", "GET OUT", [-220, -40], [160, 100],
-                           [{"target": "Kit", "call": "ControlHub.GetOutVehicle"}], "#C03030"),
+                           [{"target": "Kit", "call": "ControlHub.GetOutVehicle"}], "#C03030", shown=False),
                     vehicle_hint("Hold F or tap GET IN to take the vehicle"),
                 ]),
         ],

@@ -739,9 +739,23 @@ def build(seed, with_figure):
                  "viewAngle": 60, "clearance": 14, "stuckTime": 25}]),
             obj("Missions", children=coins),
             obj("Glue", components=[{"type": "OnSceneStart", "calls": spins}]),
+            driving_hud("PlayerCar"),
         ],
     }
     return scene
+
+
+def driving_hud(car):
+    """The phone's driving controls as free roam shows them at the wheel (the wheel buttons and
+    the pedals, worked through the kit's control hub) and the speedometer of `car`."""
+    import make_freeroam as roam  # free roam is built on this city: imported only when needed
+    controls = [c for c in roam.hud()["children"] if c["name"] == "Controls"][0]
+    controls["children"] = [c for c in controls["children"] if c["name"] in ("SteerLeft", "SteerRight", "Gas", "Brake")]
+    meter = roam.speedometer()
+    meter["active"] = True
+    next(c for c in meter["components"] if c["type"] == "Speedometer")["vehicle"] = car
+    return obj("HUD", components=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}],
+               children=[controls, meter])
 
 
 # ---- a compact, stable JSON layout: one object per line, nesting indented -------------------

@@ -94,6 +94,17 @@ def map_icon(material, size):
                components=[flat(size, size, material)])
 
 
+def player_map_icon():
+    """The player on the minimap: an arrow pointing the way the player faces (a child of the
+    player, it turns with it, and with the vehicle the player sits in), drawn over the vehicle
+    icons (it floats higher) and large enough to read on a phone: a shaft and two barbs meeting
+    at the tip, 3 m ahead of the player, scaled 2 times."""
+    barbs = [obj("Barb%s" % side, [x, 0, 1.36], [0, yaw, 0], layer=LAYER_ICONS,
+                 components=[flat(1.3, 4.0, "MapIconPlayer")]) for side, x, yaw in (("L", -1.15, 35), ("R", 1.15, -35))]
+    return obj("MapIcon", layer=LAYER_ICONS, scale=[2, 1, 2], children=[
+        obj("Shaft", [0, 0, -0.4], layer=LAYER_ICONS, components=[flat(1.3, 4.6, "MapIconPlayer")]), *barbs])
+
+
 def minimap_handler(root="."):
     """The map icon over its object; `root` is "." inside a template, else the object's path."""
     return {"type": "MinimapHandler", "mapIcon": root + "/MapIcon" if root != "." else "./MapIcon",
@@ -162,7 +173,7 @@ def car(name, style, paint, ai=True, with_driver=False, **extra):
         obj("Bonnet", [0, top + 0.45, L / 2 - 0.9]),
         obj("RayPoint", [0, body_y, r2(L / 2 - city.RAY_INSET)], components=[{"type": "DebugMarker", "color": "#FF3DF5"}]),
         handle_zone(door_x - 0.75, door_front - door_len / 2, [1.6, 2.0, 2.0]),
-        map_icon("MapIconVehicle", 3.0),
+        map_icon("MapIconVehicle", 4.5),  # some 20 pixels on a phone's minimap
     ]
     comps = [
         {"type": "Rigidbody", "mass": 1200 + int(400 * (L - 4.3)), "angularDrag": 0.5, "centreOfMass": [0, -0.4, 0]},
@@ -205,7 +216,7 @@ def bike(name, paint="CarPaintRed", ai=True, with_rider=True, **extra):
         # The player's feet while riding: the riding clip lowers the hips 0.2 m onto the pad.
         obj("PlayerSeat", [0, -0.5, -0.3]),
         handle_zone(-0.9, 0, [1.4, 2.0, 2.0]),
-        map_icon("MapIconVehicle", 2.4),
+        map_icon("MapIconVehicle", 3.6),
     ]
     return b
 
@@ -233,7 +244,7 @@ def player(at, yaw):
                                  "myWalkingCharacter": "Player", "myWalkingInput": "Player"},
          "bgmSongs": ["music-1", "music-2", "music-3"], "coinSound": "coin",
          "vehicleTriggerPanel": "HUD/VehicleHint", "arrowPos": "Player/ArrowPos", "cam": "MainCamera"},
-        minimap_handler("Player"),
+        dict(minimap_handler("Player"), iconLift=2),
     ]
     children = [
         # The guidance arrow: the first child, over the player's head.
@@ -243,7 +254,7 @@ def player(at, yaw):
         # Where the arrow goes while the player is in a vehicle: over its roof.
         obj("ArrowPos", [0, 3.2, 0]),
         figure("Body", shirt="PlayerSuit"),
-        map_icon("MapIconPlayer", 3.0),
+        player_map_icon(),
     ]
     # The arrow's shadow would be a dark blot on the pavement.
     children[0]["components"][1]["castShadows"] = False
@@ -378,6 +389,50 @@ def hud():
     ])
 
 
+# ---- what the HUD shows, and when --------------------------------------------------------------
+
+SPEEDOMETER = "HUD/Speedometer"
+
+
+def speedometer():
+    """The speed while driving, where the stick is on foot: a number a glance reads on a phone
+    (72 reference pixels, 108 on a 2400 x 1080 screen)."""
+    return obj("Speedometer", active=False, components=[
+        rect([0, 0], [190, 235], [250, 150]), {"type": "Image", "color": "#000000AA", "sprite": "rounded"},
+        {"type": "Speedometer", "readout": SPEEDOMETER + "/Speed"}], children=[
+        obj("Speed", components=[rect([0.5, 0.5], [0, 14], [240, 90]), text("0", 72)]),
+        obj("Unit", components=[rect([0.5, 0], [0, 24], [200, 34]), text("km/h", 26, "#B0BEC5")])])
+
+
+def install_controls(hud):
+    """The HUD's HudControls, which shows exactly the controls that work for the player (on foot
+    the stick and Jump, Get in by a door, Shoot with the gun out; seated the pedals, the wheel
+    buttons, Get out and Fire with the weapon out), the speedometer and the boarding hint. The
+    scene starts as the player does, on foot."""
+    controls = next(c for c in hud["children"] if c["name"] == "Controls")
+    names = [c["name"] for c in controls["children"]]
+    for c in controls["children"]:
+        c["active"] = c["name"] in ("Stick", "Jump")
+    at = lambda name: CONTROLS + name if name in names else None
+    hud["children"].insert([c["name"] for c in hud["children"]].index("PauseButton"), speedometer())
+    hud["components"].append({
+        "type": "HudControls", "stick": at("Stick"), "jump": at("Jump"), "getIn": at("GetIn"), "shoot": at("Shoot"),
+        "pedals": [at("Gas"), at("Brake")], "wheel": [at("SteerLeft"), at("SteerRight")], "getOut": at("GetOut"),
+        "fire": at("Fire"), "vehicleHint": "HUD/VehicleHint", "speedometer": SPEEDOMETER})
+    return hud
+
+
+def minimap_camera(start):
+    """The minimap: an overhead camera into the top-left corner, north up, that follows whoever
+    the player is (the boarded vehicle while driving); as large as the corner above the stick
+    allows, some 480 x 500 pixels on a 2400 x 1080 phone, 110 m of the city across."""
+    return obj("MinimapCamera", [start[0], 160, start[2]], [90, 0, 0], components=[
+        {"type": "Camera", "orthographic": True, "orthographicSize": 55, "depth": 5,
+         "nearClipPlane": 1, "farClipPlane": 300, "backgroundColor": "#1B2631",
+         "viewportX": 0.012, "viewportY": 0.025, "viewportWidth": 0.2, "viewportHeight": 0.46},
+        {"type": "FollowTarget", "target": "Player", "vehicleCamera": "MainCamera"}])
+
+
 # ---- the scene -------------------------------------------------------------------------------
 
 def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSSING_SPEED):
@@ -447,6 +502,7 @@ def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSS
         # Every drivable vehicle can take a mission: weapons, spikes, health (hidden until needed).
         for model in vehicles.values():
             missions.arm(model)
+    install_controls(heads_up)
 
     start = spawns[0]["position"]
     cam_at = [start[0], start[1] + 2, start[2] + 5]
@@ -473,13 +529,7 @@ def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSS
                 {"type": "WalkCamera", "target": "Player", "distance": 5, "height": 2.6, "lookHeight": 1.4,
                  "collisionMask": [0, city.LAYER_PROPS]},
                 {"type": "ChaseCamera", "enabled": False, "distance": 7, "height": 2.4, "Angle": 8}]),
-            # The minimap: an overhead camera into the top-left corner that follows whoever the
-            # player is (the boarded vehicle while driving).
-            obj("MinimapCamera", [start[0], 160, start[2]], [90, 0, 0], components=[
-                {"type": "Camera", "orthographic": True, "orthographicSize": 45, "depth": 5,
-                 "nearClipPlane": 1, "farClipPlane": 300, "backgroundColor": "#1B2631",
-                 "viewportX": 0.012, "viewportY": 0.025, "viewportWidth": 0.17, "viewportHeight": 0.34},
-                {"type": "FollowTarget", "target": "Player", "vehicleCamera": "MainCamera"}]),
+            minimap_camera(start),
             obj("Kit", components=[
                 {"type": "TrafficDirector", "playerCamera": "MainCamera", "vehicleCamera": "MainCamera"},
                 {"type": "ControlHub", "controlMode": "simple", "getInVehicle": CONTROLS + "GetIn"}]),

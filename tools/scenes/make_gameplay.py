@@ -137,7 +137,7 @@ def hud():
     # Drawn over the controls, under the pause and loading panels.
     at = [c["name"] for c in h["children"]].index("PausePanel")
     h["children"][at:at] = level_widgets
-    return h
+    return freeroam.install_controls(h)
 
 
 # ---- the levels ------------------------------------------------------------------------------

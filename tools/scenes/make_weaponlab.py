@@ -107,14 +107,17 @@ def button(name, label, anchor, anchored, size, colour, shown=True, **calls):
 
 
 def hud():
-    return obj("HUD", components=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1}],
+    return obj("HUD", components=[{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1},
+                                  # Get in by the door; seated, Get out and, while the weapon is out, FIRE.
+                                  {"type": "HudControls", "getIn": "HUD/GetIn", "getOut": "HUD/GetOut",
+                                   "fire": "HUD/Fire", "vehicleHint": "HUD/VehicleHint"}],
                children=[
         button("GetIn", "GET IN", [1, 1], [-40, -40], [160, 100], "#30A050", shown=False,
                onClick=[call("Kit", "ControlHub.GetInVehicle")]),
-        button("GetOut", "GET OUT", [1, 1], [-220, -40], [160, 100], "#C03030",
+        button("GetOut", "GET OUT", [1, 1], [-220, -40], [160, 100], "#C03030", shown=False,
                onClick=[call("Kit", "ControlHub.GetOutVehicle")]),
         # Held to fire: pressed and let go, not clicked.
-        button("Fire", "FIRE", [0, 1], [40, -40], [160, 100], "#E65100",
+        button("Fire", "FIRE", [0, 1], [40, -40], [160, 100], "#E65100", shown=False,
                onPress=[call("Player", "DriveVehicle.CanFire")], onRelease=[call("Player", "DriveVehicle.CannotFire")]),
         vehicle_hint("Get in, then hold FIRE to shoot the targets"),
     ])

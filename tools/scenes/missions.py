@@ -351,6 +351,7 @@ def install_hud(roam, hud):
     timer["children"].append(obj("Progress", components=[
         rect([0.5, 0], [0, -32], [180, 44]), {"type": "Image", "color": "#00000088", "sprite": "rounded"}],
         children=[obj("Count", components=[stretch(), text("", 32, "#FFD54F")])]))
+    timer["children"].append(seconds_left(roam))
     widgets = [
         # Health of the vehicle being driven, with the warning that blinks below 31.
         bar("HealthBar", [0, -76], [360, 24], "#E53935", 100),
@@ -364,10 +365,11 @@ def install_hud(roam, hud):
         # The offer: the statement, Accept and No (or only Close, beside nothing, for the
         # missions that need a vehicle when the player is on foot).
         obj("MissionPanel", active=False, components=[
-            rect([0.5, 1], [0, -300], [600, 250]), {"type": "Image", "color": "#263238EE", "sprite": "rounded"},
+            rect([0.5, 1], [0, -320], [600, 290]), {"type": "Image", "color": "#263238EE", "sprite": "rounded"},
             {"type": "SelfDisable"}], children=[
             obj("Statement", components=[rect([0.5, 1], [0, -65], [560, 110]), text("", 28),
                                          {"type": "AudioSource", "clip": "key-click"}]),
+            offer_terms(roam),
             button("Accept", [0.5, 0], [-140, 70], [230, 110], "Accept",
                    [call("HUD", "UIManager.AcceptMission"), hide(BOARD)], "#2E7D32"),
             button("Reject", [0.5, 0], [140, 70], [230, 110], "Close",
@@ -433,8 +435,23 @@ def install_hud(roam, hud):
         "coinEffect": "Player/CoinBurst/Sparkle", "playerShootBtn": roam.CONTROLS + "Shoot", "playerGun": "Player/Gun",
         "anim": "Player", "missionCompletePopup": [HUD + "MissionPassed"], "missioncomPletePopers": HUD + "Confetti",
         "Winaudio": HUD + "WinAudio", "mainAudio": "Player", "carAudio": "MainCamera",
+        "timerSeconds": HUD + "MissionTimer/Seconds/Text", "timerColor": "#FFFFFF", "timerWarningColor": "#FF5252",
+        "missionTerms": BOARD + "/Terms",
     })
     return hud
+
+
+def seconds_left(roam):
+    """The mission's whole seconds left (red in the last 5), under its time bar beside the count:
+    clear of the coin box on a 16:9 screen too."""
+    return obj("Seconds", components=[
+        roam.rect([0.5, 0], [150, -32], [104, 44]), {"type": "Image", "color": "#00000099", "sprite": "rounded"}],
+        children=[obj("Text", components=[roam.stretch(), roam.text("", 34)])])
+
+
+def offer_terms(roam):
+    """The offered mission's time limit and its reward, under the statement."""
+    return obj("Terms", components=[roam.rect([0.5, 1], [0, -145], [560, 40]), roam.text("", 26, "#FFD54F")])
 
 
 def button_of(o):

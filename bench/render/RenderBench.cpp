@@ -1,7 +1,8 @@
 // Render benchmark: frames of the largest scene at 1280x720 offscreen (the whole game frame:
 // simulation, scene gathering, drawing, HUD), and in the same run a bare instanced draw of the
 // same geometry into the same views. Prints both, where the game frame's time goes, the draw
-// calls per frame and the peak memory. Asserts nothing.
+// calls per frame and the peak memory; then the game frame at each graphics quality level,
+// side by side. Asserts nothing.
 //   render_bench [SCENE] [FRAMES] [SCRIPT]
 // A script (the program's own script format) is played to its end before the measured frames,
 // and what it leaves held stays held: bench/render/drive-gameplay1.script boards a car in free
@@ -28,6 +29,7 @@
 #include "platform/input/Input.h"
 #include "platform/presenter/GamePresenter.h"
 #include "platform/presenter/SceneView.h"
+#include "platform/render/RenderQuality.h"
 
 #ifndef CITYDRIVE_CONTENT_DIR
 #define CITYDRIVE_CONTENT_DIR "content"
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
     engine::registerAllPlatformTypes();
     registerGameTypes();
 
+    // The first figures at the full picture, as before there were levels to choose from.
+    engine::RenderQuality::setLevel(engine::GraphicsQuality::High);
     engine::World world;
     world.scenes().setContentRoot(CITYDRIVE_CONTENT_DIR);
     engine::GamePresenter presenter(true);
@@ -136,6 +140,27 @@ int main(int argc, char** argv) {
             if (withInsets) bareCpu.push_back(processCpuMs() - cpuBegin);
         }
     }
+    // The graphics quality levels side by side: the whole game frame at each, in turns of 10
+    // frames so the machine's load falls alike on all three.
+    const engine::GraphicsQuality levels[] = {engine::GraphicsQuality::Low, engine::GraphicsQuality::Medium,
+                                              engine::GraphicsQuality::High};
+    std::vector<double> byLevel[3], byLevelCpu[3], byLevelScene[3];
+    for (int done = 0; done < frames; done += 10) {
+        for (int l = 0; l < 3; ++l) {
+            engine::RenderQuality::setLevel(levels[l]);
+            for (int i = 0; i < 10; ++i) {
+                const auto begin = Clock::now();
+                const double cpuBegin = processCpuMs();
+                engine::Input::instance().beginFrame();
+                world.frame(1.0f / 60.0f);
+                presenter.present(world);
+                glFinish();
+                byLevel[l].push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+                byLevelCpu[l].push_back(processCpuMs() - cpuBegin);
+                byLevelScene[l].push_back(presenter.drawTimings().sceneMs);
+            }
+        }
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double g = median(game), b = median(bare);
@@ -153,6 +178,17 @@ int main(int argc, char** argv) {
                 bc > 0 ? gc / bc : 0.0);
     std::printf("  draw calls per frame %d, items drawn %d of %zu, into the shadow maps %d\n", drawCalls, items,
                 list.size(), shadowItems);
+    std::printf("  graphics quality, game frame median (CPU time of all threads; main view):\n");
+    const char* names[] = {"low", "medium", "high"};
+    const double high = median(byLevel[2]), highCpu = median(byLevelCpu[2]);
+    for (int l = 0; l < 3; ++l) {
+        const auto preset = engine::gfx::qualityPreset(levels[l]);
+        std::printf("    %-6s %6.2f ms (%.2f of high)   CPU %6.2f ms (%.2f of high)   main view %.2f ms"
+                    "   [%d cascade(s) of %d, scale %.2f]\n",
+                    names[l], median(byLevel[l]), high > 0 ? median(byLevel[l]) / high : 0.0, median(byLevelCpu[l]),
+                    highCpu > 0 ? median(byLevelCpu[l]) / highCpu : 0.0, median(byLevelScene[l]), preset.shadowCascades,
+                    preset.shadowMapSize, preset.renderScale);
+    }
     std::printf("  peak memory %.1f MiB\n", usage.ru_maxrss / 1024.0);
     presenter.close();
     return 0;

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "player/ArrowHandler.h"
+#include "state/GameSettings.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ void UIManager::missionTimerStep() {
 }
 
 void UIManager::NO() {
-    world().setListenerVolume(1.0f);
+    world().setListenerVolume(GameSettings::SoundVolume());
     PlayBtnSound();
     MissionPlayer* walker = MissionPlayer::get();
     if (walker && walker->offerShowing()) walker->offerShowing() = false;
@@ -146,7 +147,7 @@ void UIManager::NO() {
 void UIManager::OK() {
     mute(mainAudio, false);
     mute(carAudio, false);
-    world().setListenerVolume(1.0f);
+    world().setListenerVolume(GameSettings::SoundVolume());
     PlayBtnSound();
     engine::Time::setTimeScale(1.0f);
     missionAssigned = false;

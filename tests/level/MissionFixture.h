@@ -22,6 +22,7 @@
 #include "platform/weapons/WeaponRack.h"
 #include "player/ArrowHandler.h"
 #include "state/GameConstants.h"
+#include "state/GameSettings.h"
 #include "tests/player/BoardingFixture.h"
 
 namespace mission_test {

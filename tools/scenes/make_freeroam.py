@@ -19,6 +19,7 @@ import sys
 import make_city as city
 import missions
 import roadside
+import settings_ui
 from figure import animated, figure
 from make_city import box, coord, flat, obj, placed, r2, shape
 from scenedata import call
@@ -377,6 +378,22 @@ def hud():
     ])
 
 
+def pause_settings(heads_up):
+    """The settings panel behind the pause panel's Settings control, over it, and the layout of
+    the on-screen controls it sets (size, left-handed). The music plays on the player's source."""
+    pause = next(c for c in heads_up["children"] if c["name"] == "PausePanel")
+    pause["children"].append(obj("Settings", components=[
+        rect([0.5, 0.5], [0, -240], [320, 80]), {"type": "Image", "color": "#455A64", "sprite": "rounded"},
+        {"type": "Button", "onClick": [call("HUD", "SettingsPanel.Open")]}], children=[label("Settings")]))
+    at = [c["name"] for c in heads_up["children"]].index("PausePanel") + 1
+    heads_up["children"].insert(at, settings_ui.panel("HUD", "SettingsPanel"))
+    heads_up["components"].append(settings_ui.component("HUD", "SettingsPanel", music=["Player"]))
+    controls = next(c for c in heads_up["children"] if c["name"] == "Controls")
+    # Mirrored, "<" stays left of ">".
+    controls["components"].append({"type": "ControlsLayout",
+                                   "swapWhenMirrored": [CONTROLS + "SteerLeft", CONTROLS + "SteerRight"]})
+
+
 # ---- the scene -------------------------------------------------------------------------------
 
 def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSSING_SPEED):
@@ -439,6 +456,7 @@ def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSS
     walker["children"].append(shop_sensor)
     heads_up = hud()
     heads_up["children"][-1:-1] = shop_panels  # under the loading panel
+    pause_settings(heads_up)
     if with_missions:
         roam = sys.modules[__name__]
         missions.install_player(roam, walker)

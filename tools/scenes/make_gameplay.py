@@ -137,6 +137,7 @@ def hud():
     # Drawn over the controls, under the pause and loading panels.
     at = [c["name"] for c in h["children"]].index("PausePanel")
     h["children"][at:at] = level_widgets
+    freeroam.pause_settings(h)
     return h
 
 

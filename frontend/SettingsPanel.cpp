@@ -1,0 +1,161 @@
+#include "frontend/SettingsPanel.h"
+
+#include <cmath>
+#include <string>
+
+#include "frontend/ControlsLayout.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/kit/WalkCamera.h"
+#include "platform/render/RenderQuality.h"
+#include "state/GameSettings.h"
+
+namespace {
+
+std::string percent(float value) { return std::to_string(static_cast<int>(std::lround(value * 100.0f))) + " %"; }
+
+void label(engine::Slider* slider, const std::string& name, float value) {
+    if (!slider) return;
+    engine::GameObject* child = slider->gameObject().findChild("Label");
+    if (engine::Text* text = child ? child->getComponent<engine::Text>() : nullptr) text->setText(name + "  " + percent(value));
+}
+
+}  // namespace
+
+void SettingsPanel::start() {
+    applyAll();
+    show();
+}
+
+void SettingsPanel::applyAll() {
+    applySound(world());
+    applyMusic();
+    applyQuality();
+    applyControls(world());
+    applyCameraSensitivity(world());
+}
+
+void SettingsPanel::applySound(engine::World& world) {
+    // A paused game stays silent; its resume sets the listener from the stored volume.
+    if (engine::Time::timeScale() > 0.0f) world.setListenerVolume(GameSettings::SoundVolume());
+}
+
+void SettingsPanel::applyMusic() {
+    const float volume = GameSettings::MusicVolume();
+    for (const auto& source : musicSources)
+        if (engine::AudioSource* s = source.get()) s->volume = volume;
+}
+
+void SettingsPanel::applyQuality() {
+    engine::RenderQuality::setLevel(engine::RenderQuality::fromNumber(GameSettings::GraphicsQuality()));
+}
+
+void SettingsPanel::applyControls(engine::World& world) {
+    const float size = GameSettings::ControlSize();
+    const bool left = GameSettings::LeftHanded();
+    for (ControlsLayout* layout : world.findObjectsOfType<ControlsLayout>(true)) layout->Apply(size, left);
+}
+
+void SettingsPanel::applyCameraSensitivity(engine::World& world) {
+    // The walking camera takes the setting in its `sensitivity` field once it has one; until then
+    // the setting is kept and nothing else changes.
+    const engine::TypeInfo& type = engine::typeInfoOf<engine::WalkCamera>();
+    const engine::FieldInfo* field = type.field("sensitivity");
+    if (!field) return;
+    const float value = GameSettings::CameraSensitivity();
+    for (engine::WalkCamera* camera : world.findObjectsOfType<engine::WalkCamera>(true)) {
+        std::vector<std::string> errors;
+        engine::LoadContext context;
+        context.where = "WalkCamera.sensitivity";
+        context.errors = &errors;
+        context.resolveNowIn = &world;
+        if (!field->load(type.self(camera), engine::Json(value), context) || !errors.empty())
+            engine::log::warn("SettingsPanel: the camera sensitivity does not fit " + camera->gameObject().path());
+    }
+}
+
+void SettingsPanel::show() {
+    showing_ = true;
+    if (engine::Slider* s = soundSlider.get()) s->setValue(GameSettings::SoundVolume());
+    if (engine::Slider* s = musicSlider.get()) s->setValue(GameSettings::MusicVolume());
+    if (engine::Slider* s = controlSizeSlider.get()) {
+        s->setMinValue(GameSettings::kMinControlSize);
+        s->setMaxValue(GameSettings::kMaxControlSize);
+        s->setValue(GameSettings::ControlSize());
+    }
+    if (engine::Slider* s = sensitivitySlider.get()) {
+        s->setMinValue(GameSettings::kMinCameraSensitivity);
+        s->setMaxValue(GameSettings::kMaxCameraSensitivity);
+        s->setValue(GameSettings::CameraSensitivity());
+    }
+    showing_ = false;
+    label(soundSlider.get(), "Sound", GameSettings::SoundVolume());
+    label(musicSlider.get(), "Music", GameSettings::MusicVolume());
+    label(controlSizeSlider.get(), "Control size", GameSettings::ControlSize());
+    label(sensitivitySlider.get(), "Camera speed", GameSettings::CameraSensitivity());
+    const int quality = GameSettings::GraphicsQuality();
+    for (size_t i = 0; i < qualityButtons.size(); ++i)
+        if (engine::Image* image = qualityButtons[i].get())
+            image->color = static_cast<int>(i) == quality ? chosenColor : otherColor;
+    if (engine::Text* t = leftHandedText.get())
+        t->setText(GameSettings::LeftHanded() ? "Left-handed: On" : "Left-handed: Off");
+}
+
+void SettingsPanel::click() {
+    if (engine::AudioSource* source = getComponent<engine::AudioSource>()) source->playOneShot(clickSound);
+}
+
+void SettingsPanel::Open() {
+    click();
+    show();
+    if (engine::GameObject* p = panel.get()) p->setActive(true);
+}
+
+void SettingsPanel::Close() {
+    click();
+    if (engine::GameObject* p = panel.get()) p->setActive(false);
+}
+
+void SettingsPanel::SoundChanged() {
+    if (showing_ || !soundSlider) return;
+    GameSettings::setSoundVolume(soundSlider->value());
+    applySound(world());
+    show();
+}
+
+void SettingsPanel::MusicChanged() {
+    if (showing_ || !musicSlider) return;
+    GameSettings::setMusicVolume(musicSlider->value());
+    applyMusic();
+    show();
+}
+
+void SettingsPanel::ControlSizeChanged() {
+    if (showing_ || !controlSizeSlider) return;
+    GameSettings::setControlSize(controlSizeSlider->value());
+    applyControls(world());
+    show();
+}
+
+void SettingsPanel::SensitivityChanged() {
+    if (showing_ || !sensitivitySlider) return;
+    GameSettings::setCameraSensitivity(sensitivitySlider->value());
+    applyCameraSensitivity(world());
+    show();
+}
+
+void SettingsPanel::SetQuality(int level) {
+    click();
+    GameSettings::setGraphicsQuality(level);
+    applyQuality();
+    show();
+}
+
+void SettingsPanel::ToggleLeftHanded() {
+    click();
+    GameSettings::setLeftHanded(!GameSettings::LeftHanded());
+    applyControls(world());
+    show();
+}

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
 
 void ControlsLayout::awake() {
     placed_.clear();
@@ -11,9 +13,36 @@ void ControlsLayout::awake() {
             placed_.push_back({engine::refTo(r), r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition});
 }
 
+float ControlsLayout::referenceWidth() const {
+    for (const engine::GameObject* o = &gameObject(); o; o = o->parent())
+        if (const engine::Canvas* canvas = o->getComponent<engine::Canvas>())
+            return canvas->scaleFactor() > 0 ? static_cast<float>(engine::Screen::width()) / canvas->scaleFactor() : 0.0f;
+    return 0.0f;
+}
+
+float ControlsLayout::widestFit(float width) const {
+    float left = 0.0f, right = 0.0f;  // how far each corner's controls reach in
+    for (const Placed& p : placed_) {
+        const engine::RectLayout* r = p.rect.get();
+        if (!r || p.anchorMin.x != p.anchorMax.x) continue;
+        const float w = r->sizeDelta.x;
+        if (p.anchorMin.x == 0.0f) left = std::max(left, p.anchoredPosition.x + (1.0f - p.pivot.x) * w);
+        if (p.anchorMin.x == 1.0f) right = std::max(right, -p.anchoredPosition.x + p.pivot.x * w);
+    }
+    return left + right > 0.0f ? (width - gap) / (left + right) : 1e9f;
+}
+
+void ControlsLayout::update() {
+    if (placed_.empty()) return;
+    if (const float width = referenceWidth(); width != laidOutWidth_) Apply(asked_, mirrored_);
+}
+
 void ControlsLayout::Apply(float size, bool mirrored) {
-    size_ = size;
+    asked_ = size;
     mirrored_ = mirrored;
+    laidOutWidth_ = referenceWidth();
+    if (laidOutWidth_ > 0.0f) size = std::max(std::min(size, widestFit(laidOutWidth_)), std::min(size, 1.0f));
+    size_ = size;
     // Where each control goes: its own place, or its partner's when the sides swap.
     std::vector<Placed> places = placed_;
     if (swapWhenMirrored.size() % 2 != 0)

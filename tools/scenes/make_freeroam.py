@@ -33,20 +33,30 @@ RIDE = 0.65
 MAP_PLANE_Y = 50.0   # above every roof: the minimap's icons float 10 m over it
 LAYER_ICONS = 10     # nothing collides with the icons (they have no colliders anyway)
 
-# Start points: the west sidewalk of these blocks, the player 8 m north of the block's middle
-# facing south, where the spawner parks the selected vehicle (8 m to the player's world -z).
-SPAWN_BLOCKS = [(3, 3), (4, 3), (2, 4), (4, 2)]
+# Start points: in the road by the west kerb of these blocks (the kerb of the street's northbound
+# lane, where the parked cars stand), the player 8 m north of the block's middle facing south.
+# The spawner parks the selected vehicle 8 m to the player's world -z, in the same line, facing
+# north: the first drive is straight up an open lane, clear for well over 100 m (no parked car,
+# shop or lamppost in it; the lampposts stand on the sidewalk).
+SPAWN_BLOCKS = [(3, 3), (6, 4), (2, 4), (4, 2)]
 # Parked vehicles, in the road by the west kerb of these blocks, 10 m south of the block's middle.
-# Each by a different street, so none stands in the way of another driven off up its lane.
+# Each by a different street, so none stands in the way of another driven off up its lane, nor
+# north of a start point in its lane.
 PARKED = [("ParkedSedan", (2, 3), "sedan"), ("ParkedHatch", (4, 4), "hatch"), ("ParkedVan", (5, 3), "van"),
           ("ParkedCoupe", (1, 2), "coupe"), ("ParkedBike", (3, 3), "bike")]
-KERB_GAP = 2.0   # from the kerb to the start points' line on the sidewalk
+KERB_GAP = 2.0   # from the kerb to the shops' line on the sidewalk
+KERB_LANE = 1.05  # from the kerb to a parked car's centre line: clear of the traffic beside it
 
 
 def west_walk(block):
-    """x of the start points' line on a block's west sidewalk and z of the block's middle."""
+    """x of the shops' line on a block's west sidewalk and z of the block's middle."""
     bi, bj = block
     return coord(bi) + city.ROAD_HALF + KERB_GAP, (coord(bj) + coord(bj + 1)) / 2
+
+
+def kerb_lane(block):
+    """x of a car parked by a block's west kerb (in its street's northbound lane)."""
+    return coord(block[0]) + city.ROAD_HALF - KERB_LANE
 
 
 # ---- the vehicles ----------------------------------------------------------------------------
@@ -422,18 +432,18 @@ def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSS
 
     spawns = []
     for k, block in enumerate(SPAWN_BLOCKS):
-        x, cz = west_walk(block)
-        # RIDE above the pavement: the vehicle parked here stands on its wheels and the
-        # player drops the same height onto the pavement.
-        spawns.append(obj("Start%d" % (k + 1), [x, r2(KERB + RIDE), r2(cz + 8)], [0, 180, 0]))
+        _, cz = west_walk(block)
+        # RIDE above the road: the vehicle parked here stands on its wheels and the player drops
+        # the same height onto the road.
+        spawns.append(obj("Start%d" % (k + 1), r2([kerb_lane(block), RIDE, cz + 8]), [0, 180, 0]))
 
     # Vehicles are roots of their own: boarding reads the rigs on the root of the handle zone.
-    x0, cz0 = west_walk(SPAWN_BLOCKS[0])
+    _, cz0 = west_walk(SPAWN_BLOCKS[0])
     showroom = []
     for i, (_, style, paint) in enumerate(SHOWROOM):
         model = car("Showroom%d" % i, style, paint, ai=False)
         model["children"].insert(0, componets(2.6))
-        showroom.append(place(model, "Showroom%d" % i, [x0, KERB + RIDE, cz0], active=False))
+        showroom.append(place(model, "Showroom%d" % i, r2([kerb_lane(SPAWN_BLOCKS[0]), RIDE, cz0]), active=False))
 
     parked = []
     for name, block, style in PARKED:
@@ -448,7 +458,7 @@ def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSS
         else:
             paint = {"sedan": "CarPaintGreen", "hatch": "CarPaintYellow", "van": "CarPaintWhite",
                      "coupe": "CarPaintRed"}[style]
-            parked.append(place(car(name, style, paint, ai=False), name, [kerb - 1.05, RIDE, cz - 10]))
+            parked.append(place(car(name, style, paint, ai=False), name, [kerb_lane(block), RIDE, cz - 10]))
 
     # The roadside shops: for-sale displays, the vehicles they give, the panels and the sensor.
     shop_objects, shop_panels, shop_sensor = roadside.shops(sys.modules[__name__], place)

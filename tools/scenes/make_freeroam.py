@@ -33,15 +33,17 @@ RIDE = 0.65
 MAP_PLANE_Y = 50.0   # above every roof: the minimap's icons float 10 m over it
 LAYER_ICONS = 10     # nothing collides with the icons (they have no colliders anyway)
 
-# Start points: in the road by the west kerb of these blocks (the kerb of the street's northbound
-# lane, where the parked cars stand), the player 8 m north of the block's middle facing south.
-# The spawner parks the selected vehicle 8 m to the player's world -z, in the same line, facing
-# north: the first drive is straight up an open lane, clear for well over 100 m (no parked car,
-# shop or lamppost in it; the lampposts stand on the sidewalk).
-SPAWN_BLOCKS = [(3, 3), (6, 4), (2, 4), (4, 2)]
+# Start points: in the road by the west kerb of these streets (the kerb of their southbound lane,
+# across the street from the parked cars and the missions, which all keep to the east kerbs), at
+# z, the player facing south. The spawner parks the selected vehicle 8 m to the player's world
+# -z, in the same line, facing south too (the free-roam showroom vehicles stand turned round):
+# the first drive is straight down an open lane, clear for well over 100 m (no parked car, shop,
+# mission or lamppost in it; the lampposts stand on the sidewalk).
+SPAWN_STREETS = [(3, 8.0), (4, 8.0), (2, 80.0), (4, -64.0)]
+# The street blocks whose sidewalk across the road from each start point has a roadside shop.
+SPAWN_BLOCKS = [(3, 3), (4, 3), (2, 4), (4, 2)]
 # Parked vehicles, in the road by the west kerb of these blocks, 10 m south of the block's middle.
-# Each by a different street, so none stands in the way of another driven off up its lane, nor
-# north of a start point in its lane.
+# Each by a different street, so none stands in the way of another driven off up its lane.
 PARKED = [("ParkedSedan", (2, 3), "sedan"), ("ParkedHatch", (4, 4), "hatch"), ("ParkedVan", (5, 3), "van"),
           ("ParkedCoupe", (1, 2), "coupe"), ("ParkedBike", (3, 3), "bike")]
 KERB_GAP = 2.0   # from the kerb to the shops' line on the sidewalk
@@ -57,6 +59,11 @@ def west_walk(block):
 def kerb_lane(block):
     """x of a car parked by a block's west kerb (in its street's northbound lane)."""
     return coord(block[0]) + city.ROAD_HALF - KERB_LANE
+
+
+def southbound_kerb_lane(street):
+    """x of a car parked by the west kerb of north-south street `street` (its southbound lane)."""
+    return coord(street) - city.ROAD_HALF + KERB_LANE
 
 
 # ---- the vehicles ----------------------------------------------------------------------------
@@ -431,19 +438,20 @@ def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSS
                 "Templates/CarBlue", "Templates/CarWhite", "Templates/CarRed", "Templates/Motorbike"]
 
     spawns = []
-    for k, block in enumerate(SPAWN_BLOCKS):
-        _, cz = west_walk(block)
+    for k, (street, z) in enumerate(SPAWN_STREETS):
         # RIDE above the road: the vehicle parked here stands on its wheels and the player drops
         # the same height onto the road.
-        spawns.append(obj("Start%d" % (k + 1), r2([kerb_lane(block), RIDE, cz + 8]), [0, 180, 0]))
+        spawns.append(obj("Start%d" % (k + 1), r2([southbound_kerb_lane(street), RIDE, z]), [0, 180, 0]))
 
     # Vehicles are roots of their own: boarding reads the rigs on the root of the handle zone.
-    _, cz0 = west_walk(SPAWN_BLOCKS[0])
+    # Turned round to face south, down the start point's lane.
+    street0, z0 = SPAWN_STREETS[0]
     showroom = []
     for i, (_, style, paint) in enumerate(SHOWROOM):
         model = car("Showroom%d" % i, style, paint, ai=False)
         model["children"].insert(0, componets(2.6))
-        showroom.append(place(model, "Showroom%d" % i, r2([kerb_lane(SPAWN_BLOCKS[0]), RIDE, cz0]), active=False))
+        showroom.append(place(model, "Showroom%d" % i, r2([southbound_kerb_lane(street0), RIDE, z0 - 8]),
+                              yaw=180, active=False))
 
     parked = []
     for name, block, style in PARKED:

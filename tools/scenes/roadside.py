@@ -8,15 +8,14 @@ make_freeroam calls shops(roam, place) while it builds the scene and adds what i
 from scenedata import call
 
 # name, style and paint of the free roam's car builder, the three bars, the price; the sidewalk
-# of the block it stands on (the blocks of the start points, so a player meets one early: on
-# the pavement beside the start, out of the lane the chosen car drives off along).
+# of the block it stands on (the blocks of the start points, so a player meets one early).
 FOR_SALE = [
     ("RoadsideHatch", "hatch", "CarPaintYellow", (45, 40, 45), 800, (3, 3)),
-    ("RoadsideRoadster", "racer", "CarPaintRed", (90, 45, 70), 6000, (6, 4)),
+    ("RoadsideRoadster", "racer", "CarPaintRed", (90, 45, 70), 6000, (4, 3)),
     ("RoadsidePickup", "lifted", "CarPaintGreen", (55, 35, 50), 2500, (2, 4)),
     ("RoadsideLimo", "limo", "CarPaintWhite", (60, 40, 55), 4000, (4, 2)),
 ]
-# South of the block's middle on the sidewalk: beside and past the parked showroom vehicle.
+# South of the block's middle along the start points' line: past the parked showroom vehicle.
 SOUTH_OF_MIDDLE = 18.0
 PANEL = "HUD/ShopPanel"
 SHORTFALL = "HUD/NotEnoughCash"

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     // frames so the machine's load falls alike on all three.
     const engine::GraphicsQuality levels[] = {engine::GraphicsQuality::Low, engine::GraphicsQuality::Medium,
                                               engine::GraphicsQuality::High};
-    std::vector<double> byLevel[3], byLevelCpu[3], byLevelScene[3];
+    std::vector<double> byLevel[3], byLevelCpu[3];
     for (int done = 0; done < frames; done += 10) {
         for (int l = 0; l < 3; ++l) {
             engine::RenderQuality::setLevel(levels[l]);
@@ -157,7 +157,6 @@ int main(int argc, char** argv) {
                 glFinish();
                 byLevel[l].push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
                 byLevelCpu[l].push_back(processCpuMs() - cpuBegin);
-                byLevelScene[l].push_back(presenter.drawTimings().sceneMs);
             }
         }
     }
@@ -178,16 +177,16 @@ int main(int argc, char** argv) {
                 bc > 0 ? gc / bc : 0.0);
     std::printf("  draw calls per frame %d, items drawn %d of %zu, into the shadow maps %d\n", drawCalls, items,
                 list.size(), shadowItems);
-    std::printf("  graphics quality, game frame median (CPU time of all threads; main view):\n");
+    std::printf("  graphics quality, game frame median (and the CPU time of all threads, which the software\n"
+                "  rasteriser's threads are part of):\n");
     const char* names[] = {"low", "medium", "high"};
     const double high = median(byLevel[2]), highCpu = median(byLevelCpu[2]);
     for (int l = 0; l < 3; ++l) {
         const auto preset = engine::gfx::qualityPreset(levels[l]);
-        std::printf("    %-6s %6.2f ms (%.2f of high)   CPU %6.2f ms (%.2f of high)   main view %.2f ms"
-                    "   [%d cascade(s) of %d, scale %.2f]\n",
+        std::printf("    %-6s %6.2f ms (%.2f of high)   CPU %6.2f ms (%.2f of high)   [%d cascade(s) of %d, scale %.2f]\n",
                     names[l], median(byLevel[l]), high > 0 ? median(byLevel[l]) / high : 0.0, median(byLevelCpu[l]),
-                    highCpu > 0 ? median(byLevelCpu[l]) / highCpu : 0.0, median(byLevelScene[l]), preset.shadowCascades,
-                    preset.shadowMapSize, preset.renderScale);
+                    highCpu > 0 ? median(byLevelCpu[l]) / highCpu : 0.0, preset.shadowCascades, preset.shadowMapSize,
+                    preset.renderScale);
     }
     std::printf("  peak memory %.1f MiB\n", usage.ru_maxrss / 1024.0);
     presenter.close();

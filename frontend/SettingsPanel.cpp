@@ -118,32 +118,28 @@ void SettingsPanel::Close() {
     if (engine::GameObject* p = panel.get()) p->setActive(false);
 }
 
-void SettingsPanel::SoundChanged() {
-    if (showing_ || !soundSlider) return;
-    GameSettings::setSoundVolume(soundSlider->value());
-    applySound(world());
+void SettingsPanel::fromSlider(const engine::Ref<engine::Slider>& slider, void (*store)(float),
+                               const std::function<void()>& apply) {
+    if (showing_ || !slider) return;
+    store(slider->value());
+    apply();
     show();
+}
+
+void SettingsPanel::SoundChanged() {
+    fromSlider(soundSlider, GameSettings::setSoundVolume, [this] { applySound(world()); });
 }
 
 void SettingsPanel::MusicChanged() {
-    if (showing_ || !musicSlider) return;
-    GameSettings::setMusicVolume(musicSlider->value());
-    applyMusic();
-    show();
+    fromSlider(musicSlider, GameSettings::setMusicVolume, [this] { applyMusic(); });
 }
 
 void SettingsPanel::ControlSizeChanged() {
-    if (showing_ || !controlSizeSlider) return;
-    GameSettings::setControlSize(controlSizeSlider->value());
-    applyControls(world());
-    show();
+    fromSlider(controlSizeSlider, GameSettings::setControlSize, [this] { applyControls(world()); });
 }
 
 void SettingsPanel::SensitivityChanged() {
-    if (showing_ || !sensitivitySlider) return;
-    GameSettings::setCameraSensitivity(sensitivitySlider->value());
-    applyCameraSensitivity(world());
-    show();
+    fromSlider(sensitivitySlider, GameSettings::setCameraSensitivity, [this] { applyCameraSensitivity(world()); });
 }
 
 void SettingsPanel::SetQuality(int level) {

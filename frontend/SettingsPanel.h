@@ -8,6 +8,7 @@
 // slider's child "Label" shows its name and value.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ public:
 
 private:
     void show();  // the widgets from the store
+    // A bar moved by the player: its value stored, applied, and shown.
+    void fromSlider(const engine::Ref<engine::Slider>& slider, void (*store)(float), const std::function<void()>& apply);
     void click();
     bool showing_ = false;  // the widgets are being set from the store: no change to store
 };

@@ -21,15 +21,28 @@ float ControlsLayout::referenceWidth() const {
 }
 
 float ControlsLayout::widestFit(float width) const {
-    float left = 0.0f, right = 0.0f;  // how far each corner's controls reach in
+    // How far in from its corner each control reaches, and the band of height it covers there;
+    // both grow with the size alike, so two controls of the opposite corners meet only if their
+    // bands overlap, and then when their reaches fill the width.
+    struct Reach {
+        float in, low, high, anchorY;
+    };
+    std::vector<Reach> left, right;
     for (const Placed& p : placed_) {
         const engine::RectLayout* r = p.rect.get();
-        if (!r || p.anchorMin.x != p.anchorMax.x) continue;
-        const float w = r->sizeDelta.x;
-        if (p.anchorMin.x == 0.0f) left = std::max(left, p.anchoredPosition.x + (1.0f - p.pivot.x) * w);
-        if (p.anchorMin.x == 1.0f) right = std::max(right, -p.anchoredPosition.x + p.pivot.x * w);
+        if (!r || p.anchorMin.x != p.anchorMax.x || p.anchorMin.y != p.anchorMax.y) continue;
+        const glm::vec2 size = r->sizeDelta;
+        const float low = p.anchoredPosition.y - p.pivot.y * size.y, high = low + size.y;
+        if (p.anchorMin.x == 0.0f) left.push_back({p.anchoredPosition.x + (1.0f - p.pivot.x) * size.x, low, high, p.anchorMin.y});
+        if (p.anchorMin.x == 1.0f) right.push_back({-p.anchoredPosition.x + p.pivot.x * size.x, low, high, p.anchorMin.y});
     }
-    return left + right > 0.0f ? (width - gap) / (left + right) : 1e9f;
+    float fit = 1e9f;
+    for (const Reach& a : left)
+        for (const Reach& b : right) {
+            const bool apart = a.anchorY == b.anchorY && (a.high <= b.low || b.high <= a.low);
+            if (!apart && a.in + b.in > 0.0f) fit = std::min(fit, (width - gap) / (a.in + b.in));
+        }
+    return fit;
 }
 
 void ControlsLayout::update() {

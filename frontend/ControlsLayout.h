@@ -6,9 +6,9 @@
 // controls running into each other; `mirrored` swaps left and right (the stick under the right
 // thumb, the pedals under the left). Controls listed in pairs in `swapWhenMirrored` trade places
 // first, so a pair that reads left to right ("<" then ">") still does on the other side.
-// A size that would run the left corner's controls into the right corner's on this screen is
-// held to the largest that leaves `gap` between them (never below the scene's own size); a
-// resized screen lays them out again.
+// A size that would run a control of the left corner into one of the right corner at the same
+// height on this screen is held to the largest that leaves `gap` between them (never below the
+// scene's own size); a resized screen lays them out again.
 #pragma once
 
 #include <vector>

@@ -134,15 +134,16 @@ TEST_F(SettingsPanelTest, EveryControlTakesAThumbOnAPhone) {
 }
 
 // A canvas of 1280 x 720 reference pixels matched by height with a stick and two steering
-// buttons in the bottom-left corner and two controls in the bottom-right one.
+// buttons in the bottom-left corner, two controls in the bottom-right one and a door control
+// above them, higher than anything on the left.
 class ControlsLayoutTest : public SettingsPanelTest {
 protected:
     void loadControls() {
-        auto control = [](const char* name, float anchorX, float x, float width) {
+        auto control = [](const char* name, float anchorX, float x, float width, float y = -120) {
             return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectLayout", "anchorMin": [)" +
                    std::to_string(anchorX) + R"(, 1], "anchorMax": [)" + std::to_string(anchorX) +
-                   R"(, 1], "anchoredPosition": [)" + std::to_string(x) + R"(, -120], "sizeDelta": [)" +
-                   std::to_string(width) + R"(, 150]}]})";
+                   R"(, 1], "anchoredPosition": [)" + std::to_string(x) + ", " + std::to_string(y) +
+                   R"(], "sizeDelta": [)" + std::to_string(width) + R"(, 150]}]})";
         };
         load(R"([{"name": "HUD", "components": [{"type": "Canvas", "referenceResolution": [1280, 720],
                   "matchWidthOrHeight": 1}], "children": [
@@ -151,7 +152,8 @@ protected:
                      {"type": "ControlsLayout", "swapWhenMirrored": ["HUD/Controls/Left", "HUD/Controls/Right"]}],
                    "children": [)" +
              control("Stick", 0, 200, 300) + "," + control("Left", 0, 440, 130) + "," + control("Right", 0, 590, 130) +
-             "," + control("Gas", 1, -100, 140) + "," + control("Jump", 1, -420, 140) + "]}]}]");
+             "," + control("Gas", 1, -100, 140) + "," + control("Jump", 1, -420, 140) + "," +
+             control("Door", 1, -700, 140, -420) + "]}]}]");
         step();
     }
     ControlsLayout& layout() { return component<ControlsLayout>("HUD/Controls"); }
@@ -205,6 +207,13 @@ TEST_F(ControlsLayoutTest, ASizeTooBigForTheScreenIsHeldWhereTheCornersStayApart
             if (c.asked == 1.05f) EXPECT_FLOAT_EQ(layout().size(), 1.05f) << "a size that fits is kept";
         }
     }
+    // The door control reaches in farthest, but above the left corner's controls: it holds
+    // nothing back (held by it, 1.3 would not fit the phone).
+    engine::Screen::setSize(2400, 1080);
+    loadControls();
+    layout().Apply(1.3f, true);
+    step();
+    EXPECT_FLOAT_EQ(layout().size(), 1.3f);
     // The screen turns narrower under a laid-out size: the controls are laid out again to fit.
     engine::Screen::setSize(2400, 1080);
     loadControls();

@@ -243,7 +243,7 @@ def player(at, yaw):
         {"type": "AudioSource"},
         *animated(),
         {"type": "WalkingCharacter", "m_StepInterval": 0.45, "footsSoundActive": True,
-         "m_FootstepSounds": ["footstep-1", "footstep-2", "footstep-3", "footstep-4"], "m_AudioSource": "Player"},
+         "m_FootstepSounds": ["footstep-1", "footstep-2", "footstep-3", "footstep-4"], "m_AudioSource": "Player/Feet"},
         {"type": "WalkingInput"},
         {"type": "DriveVehicle",
          "characterComponents": {"myRigidbody": "Player", "myCollider": "Player", "myNavObstacle": "Player",
@@ -261,6 +261,9 @@ def player(at, yaw):
         obj("ArrowPos", [0, 3.2, 0]),
         figure("Body", shirt="PlayerSuit"),
         map_icon("MapIconPlayer", 3.0),
+        # The footsteps have their own source: the player's own one plays the song picked on
+        # boarding (on after getting out) at the music volume.
+        obj("Feet", components=[{"type": "AudioSource"}]),
     ]
     # The arrow's shadow would be a dark blot on the pavement.
     children[0]["components"][1]["castShadows"] = False

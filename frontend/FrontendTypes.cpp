@@ -2,11 +2,13 @@
 
 #include "frontend/CarGarage.h"
 #include "frontend/ConsentScript.h"
+#include "frontend/ControlsLayout.h"
 #include "frontend/FakeLoading.h"
 #include "frontend/ForSaleVehicle.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/LiveGarage.h"
 #include "frontend/MainMenu.h"
+#include "frontend/SettingsPanel.h"
 #include "frontend/StartNextScene.h"
 #include "frontend/Vehicle.h"
 #include "frontend/mainMenu.h"
@@ -24,4 +26,6 @@ void registerFrontendTypes() {
     r.add<mainMenu>();
     r.add<LiveGarage>();
     r.add<ForSaleVehicle>();
+    r.add<ControlsLayout>();
+    r.add<SettingsPanel>();
 }

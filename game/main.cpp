@@ -1,4 +1,5 @@
 // The program: the engine's main loop with the game's component types registered.
+#include "frontend/SettingsPanel.h"
 #include "game/GameTypes.h"
 #include "platform/app/Program.h"
 #include "platform/presenter/GamePresenter.h"
@@ -10,5 +11,12 @@ int main(int argc, char** argv) {
     hooks.makePresenter = engine::makeWindowPresenter;
     hooks.makeOffscreenPresenter = engine::makeOffscreenPresenter;
     installServiceHooks(hooks);
+    // The player's volume and graphics quality hold from the first screen on.
+    hooks.beforeFirstScene = [services = hooks.beforeFirstScene](const engine::Options& options, engine::World& world,
+                                                                 std::string& error) {
+        SettingsPanel::applySound(world);
+        SettingsPanel::applyQuality();
+        return !services || services(options, world, error);
+    };
     return engine::runProgram(argc, argv, hooks);
 }

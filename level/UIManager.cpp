@@ -13,6 +13,7 @@
 #include "services/Analytics.h"
 #include "services/ApplovinAdsManager.h"
 #include "state/GameConstants.h"
+#include "state/GameSettings.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void UIManager::awake() {
     instance = engine::refTo(this);
 }
 
-void UIManager::onEnable() { world().setListenerVolume(1.0f); }
+void UIManager::onEnable() { world().setListenerVolume(GameSettings::SoundVolume()); }
 
 void UIManager::start() {
     scores = GameConstants::storedInt("Scores");
@@ -69,7 +70,7 @@ void UIManager::hideMediumRectangle() {
 
 void UIManager::Resume() {
     hideMediumRectangle();
-    world().setListenerVolume(1.0f);
+    world().setListenerVolume(GameSettings::SoundVolume());
     PlayBtnSound();
     show(PauseDialouge, false);
     engine::Time::setTimeScale(1.0f);
@@ -82,13 +83,13 @@ void UIManager::loadBehindPanel(const std::string& sceneName) {
 
 void UIManager::Restart() {
     PlayBtnSound();
-    world().setListenerVolume(1.0f);
+    world().setListenerVolume(GameSettings::SoundVolume());
     loadBehindPanel("GamePlay1");
 }
 
 void UIManager::Menu() {
     PlayBtnSound();
-    world().setListenerVolume(1.0f);
+    world().setListenerVolume(GameSettings::SoundVolume());
     loadBehindPanel("MainMenu");
 }
 
@@ -137,7 +138,7 @@ void UIManager::StopTime() { engine::Time::setTimeScale(0.0f); }
 
 void UIManager::StopAllAudios() { world().setListenerVolume(0.0f); }
 
-void UIManager::ResumeAllAudios() { world().setListenerVolume(1.0f); }
+void UIManager::ResumeAllAudios() { world().setListenerVolume(GameSettings::SoundVolume()); }
 
 void UIManager::resetVehicle() {
     engine::log::info("Reset Vehicle");

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "state/GameSettings.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ void UIManager::missionTimerStep() {
 }
 
 void UIManager::NO() {
-    world().setListenerVolume(1.0f);
+    world().setListenerVolume(GameSettings::SoundVolume());
     PlayBtnSound();
     MissionPlayer* walker = MissionPlayer::get();
     if (walker && walker->offerShowing()) walker->offerShowing() = false;
@@ -145,7 +146,7 @@ void UIManager::OK() {
     hideMediumRectangle();
     mute(mainAudio, false);
     mute(carAudio, false);
-    world().setListenerVolume(1.0f);
+    world().setListenerVolume(GameSettings::SoundVolume());
     PlayBtnSound();
     engine::Time::setTimeScale(1.0f);
     missionAssigned = false;

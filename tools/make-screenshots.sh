@@ -25,7 +25,7 @@ shot GamePlay level-won.png "frames 1" "wait 5" "click HUD/InstructionBox/Close"
 shot City city-drive.png "wait 2"
 # The chase camera pulled up and back over the player's car: the park, a junction, the blocks.
 shot City city-overview.png "set ChaseCamera ChaseCamera.distance 45" "set ChaseCamera ChaseCamera.height 32" "wait 2"
-# Free roam: on foot beside the parked vehicle once the fade panel has gone; the phone layout.
+# Free roam: on foot behind the parked vehicle once the fade panel has gone; the phone layout.
 shot GamePlay1 freeroam-walk.png "frames 1" "wait 5.5"
 shot --phone GamePlay1 freeroam-phone.png "frames 1" "wait 5.5"
 # Boarding the parked sedan: the door swung open while the player climbs in; then driving it up
@@ -47,12 +47,14 @@ phone MainMenu showroom.png "wait 1.5"
 phone MainMenu showroom-sports.png "frames 1" "click Menu/Next" "click Menu/Next" "click Menu/Next" "click Menu/Next" \
   "click Menu/Next" "click Menu/Next" "click Menu/Next" "click Menu/Next" "click Menu/Next" "wait 1.5"
 phone MainMenu showroom-not-enough.png "frames 1" "click Menu/Next" "click Menu/Buy" "wait 1"
+phone MainMenu settings.png "frames 1" "click Menu/SettingsButton" "wait 0.5"
 phone MainMenu level-selection.png "pref set int UnlockedLevels 2" "scene LiveMenu" "wait 0.5"
 shot MainMenu showroom-720.png "frames 1" "click Menu/Next" "click Menu/Next" "click Menu/Next" "wait 1.5"
-# A roadside shop's panel: the player walked up to the for-sale hatchback by the first start point.
+# A roadside shop's panel: the player walked up to the for-sale hatchback across the street from
+# the first start point.
 phone GamePlay1 roadside-shop.png "pref set int Scores 1000" "frames 1" "wait 5.5" "teleport Player -28.5 0.8 -13.2" "wait 0.7"
-# Free roam's missions: the coin run's offer on a phone (walked into its zone north of the first
-# start point), the run under way (timer, progress, the arrow on the next coin), a roadblock
+# Free roam's missions: the coin run's offer on a phone (walked into its zone across the street
+# from the first start point), the run under way (timer, progress, the arrow on the next coin), a roadblock
 # smashed by the spiked coupe, a fuel drum blown up on foot, and the van's wreck.
 walk=("frames 2" "wait 5.2" "teleport Player -29.25 0.3 8" "wait 0.3" "key down right" "wait 1" "key up right"
       "wait 2" "key down up" "wait 1.2" "key up up" "wait 0.5")

@@ -1,7 +1,8 @@
 // Render benchmark: frames of the largest scene at 1280x720 offscreen (the whole game frame:
 // simulation, scene gathering, drawing, HUD), and in the same run a bare instanced draw of the
 // same geometry into the same views. Prints both, where the game frame's time goes, the draw
-// calls per frame and the peak memory. Asserts nothing.
+// calls per frame and the peak memory; then the game frame at each graphics quality level,
+// side by side. Asserts nothing.
 //   render_bench [SCENE] [FRAMES] [SCRIPT]
 // A script (the program's own script format) is played to its end before the measured frames,
 // and what it leaves held stays held: bench/render/drive-gameplay1.script boards a car in free
@@ -28,6 +29,7 @@
 #include "platform/input/Input.h"
 #include "platform/presenter/GamePresenter.h"
 #include "platform/presenter/SceneView.h"
+#include "platform/render/RenderQuality.h"
 
 #ifndef CITYDRIVE_CONTENT_DIR
 #define CITYDRIVE_CONTENT_DIR "content"
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
     engine::registerAllPlatformTypes();
     registerGameTypes();
 
+    // The first figures at the full picture, as before there were levels to choose from.
+    engine::RenderQuality::setLevel(engine::GraphicsQuality::High);
     engine::World world;
     world.scenes().setContentRoot(CITYDRIVE_CONTENT_DIR);
     engine::GamePresenter presenter(true);
@@ -151,6 +155,26 @@ int main(int argc, char** argv) {
         fill.shadowTexels += counts.shadowTexels;
     }
     renderer.setFillCounting(false);
+    // The graphics quality levels side by side: the whole game frame at each, in turns of 10
+    // frames so the machine's load falls alike on all three.
+    const engine::GraphicsQuality levels[] = {engine::GraphicsQuality::Low, engine::GraphicsQuality::Medium,
+                                              engine::GraphicsQuality::High};
+    std::vector<double> byLevel[3], byLevelCpu[3];
+    for (int done = 0; done < frames; done += 10) {
+        for (int l = 0; l < 3; ++l) {
+            engine::RenderQuality::setLevel(levels[l]);
+            for (int i = 0; i < 10; ++i) {
+                const auto begin = Clock::now();
+                const double cpuBegin = processCpuMs();
+                engine::Input::instance().beginFrame();
+                world.frame(1.0f / 60.0f);
+                presenter.present(world);
+                glFinish();
+                byLevel[l].push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+                byLevelCpu[l].push_back(processCpuMs() - cpuBegin);
+            }
+        }
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double g = median(game), b = median(bare);
@@ -171,6 +195,17 @@ int main(int argc, char** argv) {
     const double screen = static_cast<double>(presenter.width()) * presenter.height() * kFillFrames;
     std::printf("  fill per frame: main view rasterised %.2f x the screen, shaded %.2f x, shadow texels written %.2f M\n",
                 fill.rasterised / screen, fill.shaded / screen, fill.shadowTexels / 1e6 / kFillFrames);
+    std::printf("  graphics quality, game frame median (and the CPU time of all threads, which the software\n"
+                "  rasteriser's threads are part of):\n");
+    const char* names[] = {"low", "medium", "high"};
+    const double high = median(byLevel[2]), highCpu = median(byLevelCpu[2]);
+    for (int l = 0; l < 3; ++l) {
+        const auto preset = engine::gfx::qualityPreset(levels[l]);
+        std::printf("    %-6s %6.2f ms (%.2f of high)   CPU %6.2f ms (%.2f of high)   [%d cascade(s) of %d, scale %.2f]\n",
+                    names[l], median(byLevel[l]), high > 0 ? median(byLevel[l]) / high : 0.0, median(byLevelCpu[l]),
+                    highCpu > 0 ? median(byLevelCpu[l]) / highCpu : 0.0, preset.shadowCascades, preset.shadowMapSize,
+                    preset.renderScale);
+    }
     std::printf("  peak memory %.1f MiB\n", usage.ru_maxrss / 1024.0);
     presenter.close();
     return 0;

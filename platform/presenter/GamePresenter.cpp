@@ -21,6 +21,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/presenter/SceneView.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Screen.h"
 
 namespace engine {
@@ -231,8 +232,15 @@ void GamePresenter::draw(World& world) {
     // Sound is heard from the camera the player looks through.
     if (!offscreen_) AudioMixer::of(world).setListener(camera.position, camera.rotation);
     auto phase = WallClock::now();
+    // The player's graphics quality, as it is this frame.
+    const gfx::QualityPreset quality = gfx::qualityPreset(RenderQuality::level());
+    gfx::Lighting lighting;
+    lighting.shadowDistance = quality.shadowDistance;
+    renderer_->setShadowQuality(quality.shadowCascades, quality.shadowMapSize);
     renderer_->beginFrame(width_, height_);
-    renderer_->drawScene(items_, camera, gfx::Lighting{}, gfx::Viewport{0, 0, width_, height_});
+    const gfx::Viewport view = renderer_->beginScaledView(width_, height_, quality.renderScale);
+    renderer_->drawScene(items_, camera, lighting, view);
+    renderer_->endScaledView();
     timings_.sceneMs = msSince(phase);
     phase = WallClock::now();
     // The minimap and any other inset, over the main view: no sky, no shadows.

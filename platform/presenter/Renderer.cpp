@@ -75,7 +75,7 @@ uniform vec2 uFog;
 uniform vec3 uEye;
 uniform vec2 uShadowFade;  // distance where shadows start to fade, and where they are gone
 uniform sampler2DArrayShadow uShadow;
-uniform int uShadows;
+uniform int uShadows;   // cascades in use, 0 for none
 out vec4 fragColor;
 bool inside(vec3 p) {
     return p.x > 0.002 && p.x < 0.998 && p.y > 0.002 && p.y < 0.998 && p.z < 1.0;
@@ -93,8 +93,8 @@ float shadowFactor(float distance) {
     if (uShadows == 0 || distance >= uShadowFade.y) return 1.0;
     float lit;
     if (inside(vLight0)) lit = filtered(vLight0, 0.0);
-    else if (inside(vLight1)) lit = filtered(vLight1, 1.0);
-    else if (inside(vLight2)) lit = filtered(vLight2, 2.0);
+    else if (uShadows > 1 && inside(vLight1)) lit = filtered(vLight1, 1.0);
+    else if (uShadows > 2 && inside(vLight2)) lit = filtered(vLight2, 2.0);
     else return 1.0;
     float fade = clamp((distance - uShadowFade.x) / max(uShadowFade.y - uShadowFade.x, 0.001), 0.0, 1.0);
     return mix(lit, 1.0, fade);
@@ -203,7 +203,16 @@ int uniform(unsigned program, const char* name) { return glGetUniformLocation(pr
 
 }  // namespace
 
-ShadowCascades fitShadowCascades(const CameraView& camera, const Lighting& lighting, int mapSize) {
+QualityPreset qualityPreset(GraphicsQuality level) {
+    switch (level) {
+        case GraphicsQuality::Low: return {0, 512, 0.0f, 0.7f};
+        case GraphicsQuality::Medium: return {2, 768, 60.0f, 0.85f};
+        case GraphicsQuality::High: break;
+    }
+    return {ShadowCascades::kCount, Renderer::kShadowSize, 80.0f, 1.0f};
+}
+
+ShadowCascades fitShadowCascades(const CameraView& camera, const Lighting& lighting, int mapSize, int count) {
     // How far beyond its sphere, towards the sun, a cascade still takes casters in: the city's
     // tallest buildings in a low sun.
     constexpr float kCasterReach = 80.0f;
@@ -225,13 +234,14 @@ ShadowCascades fitShadowCascades(const CameraView& camera, const Lighting& light
     const glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::mat4 sunFrame = glm::lookAt(glm::vec3(0.0f), sun, up);  // rotation only
     const float lambda = std::clamp(lighting.cascadeSplit, 0.0f, 1.0f);
+    count = std::clamp(count, 1, ShadowCascades::kCount);
     float begin = nearDistance;
-    for (int c = 0; c < ShadowCascades::kCount; ++c) {
+    for (int c = 0; c < count; ++c) {
         // Split between logarithmic (even texels on screen) and uniform steps.
-        const float t = static_cast<float>(c + 1) / ShadowCascades::kCount;
+        const float t = static_cast<float>(c + 1) / static_cast<float>(count);
         const float logarithmic = std::max(nearDistance, 0.1f) * std::pow(reach / std::max(nearDistance, 0.1f), t);
         const float uniform = nearDistance + (reach - nearDistance) * t;
-        const float end = c + 1 == ShadowCascades::kCount ? reach : lambda * logarithmic + (1.0f - lambda) * uniform;
+        const float end = c + 1 == count ? reach : lambda * logarithmic + (1.0f - lambda) * uniform;
         std::array<glm::vec3, 8> corners{};
         for (int i = 0; i < 4; ++i) {
             const glm::vec3 edge = farCorner[i] - nearCorner[i];
@@ -275,6 +285,7 @@ Renderer::~Renderer() {
     }
     glDeleteVertexArrays(1, &skyVao_);
     fill_.release();
+    releaseScaledTarget();
     glDeleteFramebuffers(ShadowCascades::kCount, shadowFbos_.data());
     glDeleteTextures(1, &shadowTexture_);
     glDeleteProgram(litProgram_);
@@ -302,9 +313,7 @@ bool Renderer::init(std::string& error, ShaderDialect dialect) {
     // in the shadow passes, and fine enough with the slope bias. Linear filtering with the compare
     // mode on makes each lookup a bilinear 2x2 depth test.
     glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTexture_);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT16, kShadowSize, kShadowSize, ShadowCascades::kCount, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    allocateShadowMaps();
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -385,6 +394,80 @@ size_t Renderer::slotOf(const DrawItem& item) {
         upload(m, gfx::modelMesh(static_cast<int>(meshes_.size() - 1 - static_cast<size_t>(MeshKind::Count))));
     }
     return slot;
+}
+
+void Renderer::allocateShadowMaps() {
+    glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTexture_);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, ShadowCascades::kCount, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+}
+
+void Renderer::setShadowQuality(int cascades, int mapSize) {
+    cascadeCount_ = std::clamp(cascades, 0, ShadowCascades::kCount);
+    mapSize = std::clamp(mapSize, 64, 4096);
+    if (mapSize == shadowSize_) return;
+    shadowSize_ = mapSize;
+    // The layers keep their names: the framebuffers attached to them stay as they are.
+    if (ready_) allocateShadowMaps();
+}
+
+void Renderer::releaseScaledTarget() {
+    if (scaledFbo_) glDeleteFramebuffers(1, &scaledFbo_);
+    if (scaledColor_) glDeleteRenderbuffers(1, &scaledColor_);
+    if (scaledDepth_) glDeleteRenderbuffers(1, &scaledDepth_);
+    scaledFbo_ = scaledColor_ = scaledDepth_ = 0;
+    scaledWidth_ = scaledHeight_ = 0;
+}
+
+Viewport Renderer::beginScaledView(int width, int height, float scale) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+    targetFbo_ = 0;
+    scale = std::clamp(scale, 0.25f, 1.0f);
+    const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+    if (!ready_ || (w == width && h == height)) return {0, 0, width, height};
+    if (w != scaledWidth_ || h != scaledHeight_) {
+        releaseScaledTarget();
+        glGenFramebuffers(1, &scaledFbo_);
+        glGenRenderbuffers(1, &scaledColor_);
+        glGenRenderbuffers(1, &scaledDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            // A device without the target draws at full size rather than not at all.
+            releaseScaledTarget();
+            return {0, 0, width, height};
+        }
+        scaledWidth_ = w;
+        scaledHeight_ = h;
+    }
+    targetFbo_ = scaledFbo_;
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.78f, 0.86f, 0.95f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return {0, 0, w, h};
+}
+
+void Renderer::endScaledView() {
+    if (targetFbo_ == 0) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, scaledWidth_, scaledHeight_, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ++drawCalls_;
+    targetFbo_ = 0;
 }
 
 void Renderer::beginFrame(int width, int height) {
@@ -530,9 +613,10 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
     const glm::mat4 viewProj = camera.projection * camera.view;
 
     // The shadow cascades, each an orthographic view along the sun around its slice of the view.
+    shadows = shadows && cascadeCount_ > 0;
     if (shadows) {
-        cascades_ = fitShadowCascades(camera, lighting, kShadowSize);
-        glViewport(0, 0, kShadowSize, kShadowSize);
+        cascades_ = fitShadowCascades(camera, lighting, shadowSize_, cascadeCount_);
+        glViewport(0, 0, shadowSize_, shadowSize_);
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
@@ -542,7 +626,7 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
         glPolygonOffset(1.6f, 4.0f);
         glUseProgram(shadowProgram_);
         const int viewProjAt = uniform(shadowProgram_, "uLightViewProj");
-        for (int c = 0; c < ShadowCascades::kCount; ++c) {
+        for (int c = 0; c < cascadeCount_; ++c) {
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbos_[c]);
             glClear(GL_DEPTH_BUFFER_BIT);
             cull(items, cascades_.viewProj[c], 1.0f / cascades_.texel[c], true);
@@ -552,7 +636,7 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
             if (countFill_) fill_.endShadow();
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
     }
 
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
@@ -581,7 +665,7 @@ void Renderer::drawScene(const std::vector<DrawItem>& items, const CameraView& c
     glUniform3fv(uniform(litProgram_, "uFogColor"), 1, glm::value_ptr(lighting.fogColor));
     glUniform2f(uniform(litProgram_, "uFog"), lighting.fogStart, lighting.fogEnd);
     glUniform3fv(uniform(litProgram_, "uEye"), 1, glm::value_ptr(camera.position));
-    glUniform1i(uniform(litProgram_, "uShadows"), shadows ? 1 : 0);
+    glUniform1i(uniform(litProgram_, "uShadows"), shadows ? cascadeCount_ : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, shadowTexture_);
     glUniform1i(uniform(litProgram_, "uShadow"), 0);

@@ -11,6 +11,10 @@
 // shadows close to the camera get fine texels), snapped to whole texels so they do not crawl as
 // the camera moves; filtered over 3×3 texels with four bilinear hardware depth compares; biased
 // by slope in the shadow pass and along the receiver's normal in the lit pass.
+//
+// Graphics quality (platform/render/RenderQuality.h) trades the picture for frame time: fewer
+// and coarser cascades, or none, and a 3D view drawn at a fraction of the screen's pixels and
+// stretched to it (the HUD is always drawn at full size).
 #pragma once
 
 #include <array>
@@ -21,6 +25,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/presenter/Meshes.h"
+#include "platform/render/RenderQuality.h"
 
 namespace engine::gfx {
 
@@ -75,7 +80,20 @@ struct ShadowCascades {
 // as the camera turns), its centre snapped to whole texels in the sun's frame (so its texels do
 // not crawl as the camera moves), reaching far enough towards the sun to take in any caster that
 // can shade the slice.
-ShadowCascades fitShadowCascades(const CameraView& camera, const Lighting& lighting, int mapSize);
+// `count` cascades (1..kCount) share the reach; the ones beyond are left as they were.
+ShadowCascades fitShadowCascades(const CameraView& camera, const Lighting& lighting, int mapSize,
+                                 int count = ShadowCascades::kCount);
+
+// What a graphics quality level draws.
+struct QualityPreset {
+    int shadowCascades = 3;     // 0: no shadows
+    int shadowMapSize = 1024;   // texels a side of each cascade
+    float shadowDistance = 80;  // how far along the view shadows reach
+    float renderScale = 1.0f;   // the 3D view's pixels per screen pixel, each way
+};
+// low: no shadows, the view at 70 %; medium: two 768-texel cascades over 60 m, the view at 85 %;
+// high: three 1024-texel cascades over 80 m at full size.
+QualityPreset qualityPreset(GraphicsQuality level);
 
 // Fragments of one frame's main view and shadow maps, counted by the GPU (desktop OpenGL only).
 struct FillCounts {
@@ -95,12 +113,21 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    static constexpr int kShadowSize = 1024;  // texels a side of each cascade
+    static constexpr int kShadowSize = 1024;  // texels a side of each cascade, at first
 
     // Needs a current OpenGL 3.3 core context (or an ES 3.0 one for the embedded dialect; a
     // desktop context with ES 3 compatibility takes both).
     bool init(std::string& error, ShaderDialect dialect = kBuildDialect);
     void beginFrame(int width, int height);
+    // Shadows from then on: `cascades` of `mapSize` texels a side (0 cascades: none).
+    void setShadowQuality(int cascades, int mapSize);
+    int shadowCascadeCount() const { return cascadeCount_; }
+    int shadowMapSize() const { return shadowSize_; }
+    // The main view drawn at `scale` of the screen's size: returns the viewport to draw it into
+    // (an offscreen target below 1, the screen itself at 1); `endScaledView` stretches the target
+    // onto the screen, after which the insets and the HUD draw on the screen at full size.
+    Viewport beginScaledView(int width, int height, float scale);
+    void endScaledView();
     // Draws into the viewport (the whole screen, or the minimap inset).
     // `background`: clear the viewport to this colour first (an inset over the main view).
     void drawScene(const std::vector<DrawItem>& items, const CameraView& camera, const Lighting& lighting,
@@ -164,7 +191,17 @@ private:
 
     unsigned litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0;
     unsigned skyVao_ = 0;
+    void allocateShadowMaps();
+    void releaseScaledTarget();
+
     unsigned shadowTexture_ = 0;  // one depth texture array, a layer per cascade
+    int shadowSize_ = kShadowSize;
+    int cascadeCount_ = ShadowCascades::kCount;
+    // The main view's target below full scale (colour and depth), and the screen it stretches to.
+    unsigned scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
+    int scaledWidth_ = 0, scaledHeight_ = 0;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    unsigned targetFbo_ = 0;  // where the lit pass draws
     std::array<unsigned, ShadowCascades::kCount> shadowFbos_{};
     ShadowCascades cascades_;
     std::vector<Mesh> meshes_;  // the built-in kinds, then the models in the order first drawn

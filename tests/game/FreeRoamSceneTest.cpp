@@ -81,15 +81,19 @@ TEST_F(FreeRoamScene, ThePlayerCarriesTheGuidanceArrowFirstAndTheWalkingParts) {
     EXPECT_NE(arrow.getComponent(*arrowType), nullptr);
 }
 
-TEST_F(FreeRoamScene, EveryStartPointHasClearGroundEightMetresToItsSouth) {
+TEST_F(FreeRoamScene, EveryStartPointHasClearRoadEightMetresToItsSouthAndAnOpenLaneAhead) {
     // The spawner has parked the selected vehicle (0, none stored) 8 m south of the player.
     GameObject& parked = at("Showroom0");
     EXPECT_TRUE(parked.activeSelf());
     const Vec3 player = at("Player").transform().position(), car = parked.transform().position();
     EXPECT_NEAR(car.x, player.x, 0.05f);
     EXPECT_NEAR(car.z, player.z - 8.0f, 0.05f);
+    // Turned round with the player: both face south, down the lane.
+    EXPECT_LT(parked.transform().forward().z, -0.99f);
+    EXPECT_LT(at("Player").transform().forward().z, -0.99f);
     // The ground each start point offers, without it.
     parked.setActive(false);
+    at("Player").setActive(false);
     frames(1);
     const auto& starts = at("StartPoints").children();
     ASSERT_GE(starts.size(), 4u);
@@ -108,8 +112,21 @@ TEST_F(FreeRoamScene, EveryStartPointHasClearGroundEightMetresToItsSouth) {
                 EXPECT_LT(hit->point.y, 0.25f) << start->name << " at " << dx << ", " << dz;
             }
         EXPECT_FALSE(Physics::bodyNear(*world, p - Vec3(0, 0, 8), 3.0f)) << start->name;
-        // High enough that the parked vehicle stands on its wheels rather than in the kerb.
-        EXPECT_NEAR(p.y, 0.8f, 0.05f) << start->name;
+        // High enough that the parked vehicle stands on its wheels on the road.
+        EXPECT_NEAR(p.y, 0.65f, 0.05f) << start->name;
+        // In the road, and the lane ahead of the parked vehicle (the way it faces) open for
+        // 100 m from its nose: rays from above over its width meet the road itself (no kerb,
+        // car, shop or post).
+        const Vec3 ahead = parked.transform().forward(), side = parked.transform().right();
+        const Vec3 nose = p - Vec3(0, 0, 8) + ahead * 2.5f;
+        for (float along = 0.0f; along <= 100.0f; along += 1.0f)
+            for (float across = -1.0f; across <= 1.01f; across += 0.5f) {
+                const Vec3 over = nose + ahead * along + side * across;
+                auto hit = Physics::raycast(*world, Vec3(over.x, 40.0f, over.z), Vec3(0, -1, 0), 60.0f);
+                ASSERT_TRUE(hit) << start->name << " at " << along << ", " << across;
+                EXPECT_LT(hit->point.y, 0.05f) << start->name << ": " << hit->gameObject->path() << " " << along
+                                               << " m ahead of the vehicle's nose, " << across << " m aside";
+            }
     }
 }
 

@@ -23,6 +23,7 @@
 #include "player/ArrowHandler.h"
 #include "player/HudControls.h"
 #include "state/GameConstants.h"
+#include "state/GameSettings.h"
 #include "tests/player/BoardingFixture.h"
 
 namespace mission_test {

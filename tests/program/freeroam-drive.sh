@@ -5,16 +5,22 @@
 # rotation", yaw of 20 degrees or more), and the player stands upright at the vehicle's handle
 # point (x and z within 5 cm) from the last "Player position", "Player rotation" and
 # "VEHICLE/Handle position" lines.
-# usage: freeroam-drive.sh BINARY SCRIPT VEHICLE car|bike
+# With SEED the run is seeded with it, and with START the script's "PlayerSpawner.randomNumber"
+# line must name that start point.
+# usage: freeroam-drive.sh BINARY SCRIPT VEHICLE car|bike [SEED [START]]
 set -u
-bin=$1 script=$2 vehicle=$3 kind=$4
+bin=$1 script=$2 vehicle=$3 kind=$4 seed=${5:-1} start=${6:-}
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-out=$("$bin" --headless --data-dir "$data" --scene GamePlay1 --script "$script")
+out=$("$bin" --headless --seed "$seed" --data-dir "$data" --scene GamePlay1 --script "$script")
 code=$?
 echo "$out"
 if [ "$code" -ne 0 ]; then
   echo "exit status $code, expected 0" >&2
+  exit 1
+fi
+if [ -n "$start" ] && ! echo "$out" | grep -qx "PlayerSpawner.randomNumber = $start"; then
+  echo "seed $seed did not start at start point $start" >&2
   exit 1
 fi
 echo "$out" | awk -v v="$vehicle" -v kind="$kind" '

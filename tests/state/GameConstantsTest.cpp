@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/PrefStore.h"
+#include "tests/state/StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,28 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::PrefStore;
 
-// Every test runs against a real store file in its own temporary directory.
-class GameConstantsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::log::setEchoToStdout(false);
-        std::string tmpl = (fs::temp_directory_path() / "gameconstants-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        store_ = std::make_unique<PrefStore>(dir_ / "prefs.db");
-        ASSERT_TRUE(store_->persistent());
-        PrefStore::setCurrent(store_.get());
-    }
-    void TearDown() override {
-        PrefStore::setCurrent(nullptr);
-        store_.reset();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    fs::path dir_;
-    std::unique_ptr<PrefStore> store_;
-};
+class GameConstantsTest : public state::test::StoreFixture {};
 
 // Getters of the integer settings with the value they give on an empty store.
 struct IntGetter {

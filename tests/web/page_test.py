@@ -153,6 +153,12 @@ def journey(page, base, shots, check, small_shots=None):
           "MainMenu.score " + (coins.group(1) if coins else "not printed"))
     png = shot(page, os.path.join(shots, "menu.png"), small_shots)
     check("the showroom is drawn", colours_in(png) > 20, f"{colours_in(png)} colours")
+    for control in ("Menu/SettingsButton", "Menu/Settings/Box/Low", "Menu/Settings/Box/Done"):
+        at = page.wait_line(re.escape(control) + " position = " + FLOAT + " " + FLOAT, 120, after=page.last_line + 1)
+        tap(page, printed_point(at))
+    quality = page.wait_line(r"pref GraphicsQuality (= \S+|absent)", 120, after=page.last_line + 1)
+    check("Low in the showroom's settings, by taps, is stored", quality.group(1) == "= 0",
+          "pref GraphicsQuality " + quality.group(1))
     play = page.wait_line(r"Menu/Play position = " + FLOAT + " " + FLOAT, 300, after=page.last_line + 1)
     tap(page, printed_point(play))
     # A new player's first minute has no full-screen advert: PLAY leads straight into free roam.
@@ -417,6 +423,9 @@ def main():
         page.call("Page.navigate", url=base + "index.html?args=--scene%20City&script=saved-check.script")
         saved = page.wait_line(r"pref WebTestSaved (= \S+|absent)", 300, after=mark)
         check("saved progress survives a reload", saved.group(1) == "= 7", "pref WebTestSaved " + saved.group(1))
+        quality = page.wait_line(r"pref GraphicsQuality (= \S+|absent)", 60, after=mark)
+        check("the graphics quality set in the settings survives a reload", quality.group(1) == "= 0",
+              "pref GraphicsQuality " + quality.group(1))
         page.wait_for("the first frame of the city", lambda: page.evaluate("window.citydriveFirstFrameMs"), 300)
         print(f"page load to first frame (city): {page.evaluate('window.citydriveFirstFrameMs'):.0f} ms", flush=True)
         page.pump(3)

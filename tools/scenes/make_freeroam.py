@@ -20,6 +20,7 @@ import bodies
 import make_city as city
 import missions
 import roadside
+import settings_ui
 from figure import animated, figure
 from make_city import box, coord, flat, obj, placed, r2, shape
 from scenedata import call
@@ -33,20 +34,37 @@ RIDE = 0.65
 MAP_PLANE_Y = 50.0   # above every roof: the minimap's icons float 10 m over it
 LAYER_ICONS = 10     # nothing collides with the icons (they have no colliders anyway)
 
-# Start points: the west sidewalk of these blocks, the player 8 m north of the block's middle
-# facing south, where the spawner parks the selected vehicle (8 m to the player's world -z).
+# Start points: in the road by the west kerb of these streets (the kerb of their southbound lane,
+# across the street from the parked cars and the missions, which all keep to the east kerbs), at
+# z, the player facing south. The spawner parks the selected vehicle 8 m to the player's world
+# -z, in the same line, facing south too (the free-roam showroom vehicles stand turned round):
+# the first drive is straight down an open lane, clear for well over 100 m (no parked car, shop,
+# mission or lamppost in it; the lampposts stand on the sidewalk).
+SPAWN_STREETS = [(3, 8.0), (4, 8.0), (2, 80.0), (4, -64.0)]
+# The street blocks whose sidewalk across the road from each start point has a roadside shop.
 SPAWN_BLOCKS = [(3, 3), (4, 3), (2, 4), (4, 2)]
 # Parked vehicles, in the road by the west kerb of these blocks, 10 m south of the block's middle.
 # Each by a different street, so none stands in the way of another driven off up its lane.
 PARKED = [("ParkedSedan", (2, 3), "sedan"), ("ParkedHatch", (4, 4), "hatch"), ("ParkedVan", (5, 3), "van"),
           ("ParkedCoupe", (1, 2), "coupe"), ("ParkedBike", (3, 3), "bike")]
-KERB_GAP = 2.0   # from the kerb to the start points' line on the sidewalk
+KERB_GAP = 2.0   # from the kerb to the shops' line on the sidewalk
+KERB_LANE = 1.05  # from the kerb to a parked car's centre line: clear of the traffic beside it
 
 
 def west_walk(block):
-    """x of the start points' line on a block's west sidewalk and z of the block's middle."""
+    """x of the shops' line on a block's west sidewalk and z of the block's middle."""
     bi, bj = block
     return coord(bi) + city.ROAD_HALF + KERB_GAP, (coord(bj) + coord(bj + 1)) / 2
+
+
+def kerb_lane(block):
+    """x of a car parked by a block's west kerb (in its street's northbound lane)."""
+    return coord(block[0]) + city.ROAD_HALF - KERB_LANE
+
+
+def southbound_kerb_lane(street):
+    """x of a car parked by the west kerb of north-south street `street` (its southbound lane)."""
+    return coord(street) - city.ROAD_HALF + KERB_LANE
 
 
 # ---- the vehicles ----------------------------------------------------------------------------
@@ -237,7 +255,7 @@ def player(at, yaw):
         {"type": "AudioSource"},
         *animated(),
         {"type": "WalkingCharacter", "m_StepInterval": 0.45, "footsSoundActive": True,
-         "m_FootstepSounds": ["footstep-1", "footstep-2", "footstep-3", "footstep-4"], "m_AudioSource": "Player"},
+         "m_FootstepSounds": ["footstep-1", "footstep-2", "footstep-3", "footstep-4"], "m_AudioSource": "Player/Feet"},
         {"type": "WalkingInput"},
         {"type": "DriveVehicle",
          "characterComponents": {"myRigidbody": "Player", "myCollider": "Player", "myNavObstacle": "Player",
@@ -255,6 +273,9 @@ def player(at, yaw):
         obj("ArrowPos", [0, 3.2, 0]),
         figure("Body", shirt="PlayerSuit"),
         player_map_icon(),
+        # The footsteps have their own source: the player's own one plays the song picked on
+        # boarding (on after getting out) at the music volume.
+        obj("Feet", components=[{"type": "AudioSource"}]),
     ]
     # The arrow's shadow would be a dark blot on the pavement.
     children[0]["components"][1]["castShadows"] = False
@@ -433,6 +454,22 @@ def minimap_camera(start):
         {"type": "FollowTarget", "target": "Player", "vehicleCamera": "MainCamera"}])
 
 
+def pause_settings(heads_up):
+    """The settings panel behind the pause panel's Settings control, over it, and the layout of
+    the on-screen controls it sets (size, left-handed). The music plays on the player's source."""
+    pause = next(c for c in heads_up["children"] if c["name"] == "PausePanel")
+    pause["children"].append(obj("Settings", components=[
+        rect([0.5, 0.5], [0, -240], [320, 80]), {"type": "Image", "color": "#455A64", "sprite": "rounded"},
+        {"type": "Button", "onClick": [call("HUD", "SettingsPanel.Open")]}], children=[label("Settings")]))
+    at = [c["name"] for c in heads_up["children"]].index("PausePanel") + 1
+    heads_up["children"].insert(at, settings_ui.panel("HUD", "SettingsPanel"))
+    heads_up["components"].append(settings_ui.component("HUD", "SettingsPanel", music=["Player"]))
+    controls = next(c for c in heads_up["children"] if c["name"] == "Controls")
+    # Mirrored, "<" stays left of ">".
+    controls["components"].append({"type": "ControlsLayout",
+                                   "swapWhenMirrored": [CONTROLS + "SteerLeft", CONTROLS + "SteerRight"]})
+
+
 # ---- the scene -------------------------------------------------------------------------------
 
 def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSSING_SPEED):
@@ -460,19 +497,20 @@ def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSS
                 "Templates/CarBlue", "Templates/CarWhite", "Templates/CarRed", "Templates/Motorbike"]
 
     spawns = []
-    for k, block in enumerate(SPAWN_BLOCKS):
-        x, cz = west_walk(block)
-        # RIDE above the pavement: the vehicle parked here stands on its wheels and the
-        # player drops the same height onto the pavement.
-        spawns.append(obj("Start%d" % (k + 1), [x, r2(KERB + RIDE), r2(cz + 8)], [0, 180, 0]))
+    for k, (street, z) in enumerate(SPAWN_STREETS):
+        # RIDE above the road: the vehicle parked here stands on its wheels and the player drops
+        # the same height onto the road.
+        spawns.append(obj("Start%d" % (k + 1), r2([southbound_kerb_lane(street), RIDE, z]), [0, 180, 0]))
 
     # Vehicles are roots of their own: boarding reads the rigs on the root of the handle zone.
-    x0, cz0 = west_walk(SPAWN_BLOCKS[0])
+    # Turned round to face south, down the start point's lane.
+    street0, z0 = SPAWN_STREETS[0]
     showroom = []
     for i, (_, style, paint) in enumerate(SHOWROOM):
         model = car("Showroom%d" % i, style, paint, ai=False)
         model["children"].insert(0, componets(2.6))
-        showroom.append(place(model, "Showroom%d" % i, [x0, KERB + RIDE, cz0], active=False))
+        showroom.append(place(model, "Showroom%d" % i, r2([southbound_kerb_lane(street0), RIDE, z0 - 8]),
+                              yaw=180, active=False))
 
     parked = []
     for name, block, style in PARKED:
@@ -487,7 +525,7 @@ def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSS
         else:
             paint = {"sedan": "CarPaintGreen", "hatch": "CarPaintYellow", "van": "CarPaintWhite",
                      "coupe": "CarPaintRed"}[style]
-            parked.append(place(car(name, style, paint, ai=False), name, [kerb - 1.05, RIDE, cz - 10]))
+            parked.append(place(car(name, style, paint, ai=False), name, [kerb_lane(block), RIDE, cz - 10]))
 
     # The roadside shops: for-sale displays, the vehicles they give, the panels and the sensor.
     shop_objects, shop_panels, shop_sensor = roadside.shops(sys.modules[__name__], place)
@@ -495,6 +533,7 @@ def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSS
     walker["children"].append(shop_sensor)
     heads_up = hud()
     heads_up["children"][-1:-1] = shop_panels  # under the loading panel
+    pause_settings(heads_up)
     if with_missions:
         roam = sys.modules[__name__]
         missions.install_player(roam, walker)

@@ -137,6 +137,7 @@ def hud():
     # Drawn over the controls, under the pause and loading panels.
     at = [c["name"] for c in h["children"]].index("PausePanel")
     h["children"][at:at] = level_widgets
+    freeroam.pause_settings(h)
     return freeroam.install_controls(h)
 
 
@@ -260,6 +261,10 @@ def build(seed):
     scene["scene"] = "GamePlay"
     objects = scene["objects"]
     showroom = [o["name"] for o in objects if o["name"].startswith("Showroom")]
+    # A level's vehicle faces north, up the street (free roam's stand turned round).
+    for o in objects:
+        if o["name"] in showroom:
+            o.pop("rotation", None)
     # Each level brings its own start and spawner; free roam's are left out.
     objects = [o for o in objects if o["name"] not in ("StartPoints", "Spawner", "Director", "HUD")]
     # The roadside shops are free roam's: a level has no shop panels, so neither the for-sale

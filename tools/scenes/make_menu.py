@@ -17,6 +17,7 @@ at least 80 reference pixels tall; every panel has a control that takes it away.
 import json
 import pathlib
 
+import settings_ui
 from scenedata import call
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -355,6 +356,8 @@ def main_menu():
                 button("Rate", [0, 0], [110, 60], [180, 80], "Rate us", [call(m, "MainMenu.RateUsButton")], GREY, font=28),
                 button("More", [0, 0], [310, 60], [180, 80], "More games", [call(m, "MainMenu.MoreGamesButton")], GREY, font=26),
                 button("Quit", [0, 1], [100, -150], [160, 80], "Quit", [call(m, "MainMenu.ExitGame")], RED, font=28),
+                button("SettingsButton", [0, 1], [300, -150], [200, 110], "Settings", [call(m, "SettingsPanel.Open")],
+                       GREY, font=30),
                 panel("NotEnough", "#000000CC", [
                     {"name": "Box", "components": [rect([0.5, 0.5], [0, 0], [640, 320]), image("#B71C1C", "rounded")],
                      "children": [
@@ -371,9 +374,11 @@ def main_menu():
                          button("Ok", [0.5, 0], [0, 70], [240, 90], "OK", [call(m + "/Congrats", "SelfDisable.DisableObject")],
                                 GREY, font=36)]}],
                       extra=[{"type": "SelfDisable"}]),
+                settings_ui.panel(m),
                 loading_panel("Loading", m + "/Loading/Bar/Filler"),
             ], extra=[
                 {"type": "AudioSource", "clip": "button-click"},
+                settings_ui.component(m),
                 {"type": "MainMenu", "LoadingDailog": m + "/Loading", "LoadingFiller": m + "/Loading/Bar/Filler",
                  "playSound": "button-click", "scoresTxt": m + "/CoinBox/Coins",
                  "_vehicleSpeed": stats + "/Speed", "_vehicleHandling": stats + "/Handling",

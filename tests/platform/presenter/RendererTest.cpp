@@ -265,6 +265,52 @@ TEST_F(ShadowPicture, BothShaderDialectsBuildAndDrawCleanShadows) {
 }
 
 
+// Each graphics quality level through the presenter's steps: its cascades go into the shadow
+// maps, the lamppost's shadow shows where there are any and not where there are none, and the
+// view drawn at a fraction of the screen is stretched over all of it.
+TEST_F(ShadowPicture, EachQualityLevelDrawsItsShadowsOverTheWholeScreen) {
+    renderer = std::make_unique<Renderer>();
+    std::string error;
+    ASSERT_TRUE(renderer->init(error)) << error;
+    const glm::vec4 grey(0.5f, 0.5f, 0.5f, 1.0f);
+    const std::vector<DrawItem> items{box({0, -0.5f, 0}, {200, 1, 200}, grey), box({0, 3, 0}, {0.2f, 6, 0.2f}, grey)};
+    const glm::vec3 sun = glm::normalize(lighting.sunDirection);
+    const glm::vec3 inShadow = glm::normalize(glm::vec3(sun.x, 0, sun.z)) * 1.5f;  // on the floor, behind the post
+    const int shaded = static_cast<int>(0.5f * (0.38f + 0.42f + 0.5f) / 3.0f * 255.0f);
+    struct Case {
+        GraphicsQuality level;
+        bool shadows;
+    };
+    for (const Case c : {Case{GraphicsQuality::Low, false}, Case{GraphicsQuality::Medium, true},
+                         Case{GraphicsQuality::High, true}}) {
+        const QualityPreset preset = qualityPreset(c.level);
+        SCOPED_TRACE(preset.renderScale);
+        lighting.shadowDistance = preset.shadowDistance;
+        renderer->setShadowQuality(preset.shadowCascades, preset.shadowMapSize);
+        renderer->beginFrame(width, height);
+        const Viewport view = renderer->beginScaledView(width, height, preset.renderScale);
+        EXPECT_EQ(view.width, static_cast<int>(std::lround(width * preset.renderScale)));
+        EXPECT_EQ(view.height, static_cast<int>(std::lround(height * preset.renderScale)));
+        renderer->drawScene(items, camera, lighting, view);
+        renderer->endScaledView();
+        renderer->readPixels(width, height, pixels);
+        EXPECT_EQ(renderer->shadowDrawCalls(), preset.shadowCascades);
+        const int shadow = greyAt(inShadow);
+        ASSERT_GE(shadow, 0);
+        if (c.shadows) {
+            EXPECT_LE(shadow, shaded + 3) << "the lamppost casts no shadow";
+        } else {
+            EXPECT_GT(shadow, shaded + 30) << "a shadow without shadow maps";
+        }
+        // The floor reaches both bottom corners of the screen (the sky fills the top): neither
+        // is left the clear colour.
+        for (int x : {2, width - 3}) {
+            const unsigned char* px = &pixels[(static_cast<size_t>(height - 3) * width + x) * 4];
+            EXPECT_LT(std::abs(px[0] - px[2]), 20) << "bottom corner " << x << " is not the grey floor";
+        }
+    }
+}
+
 TEST_F(ShadowPicture, APolesShadowFallsOnTheCarBesideItAndNowhereElse) {
     renderer = std::make_unique<Renderer>();
     std::string error;

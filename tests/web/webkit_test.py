@@ -20,14 +20,13 @@ import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.error
 import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
-import serve  # noqa: E402
+sys.path.insert(0, HERE)
+import page_test  # noqa: E402  (the page's server and the checks' lines)
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 # A headless run (no drawing needed) that keeps running until the tab moves on.
@@ -104,11 +103,8 @@ def main():
     if missing or not os.path.exists(MINIBROWSER):
         print("webkit_test: skipped, not installed: " + ", ".join(missing or [MINIBROWSER]))
         return 77
-    page_dir = os.path.abspath(sys.argv[1])
-    served = tempfile.mkdtemp(prefix="citydrive-webkit-page-")
+    served, server, base = page_test.serve_page(os.path.abspath(sys.argv[1]), "citydrive-webkit-page-")
     profile = tempfile.mkdtemp(prefix="citydrive-webkit-")
-    for name in os.listdir(page_dir):
-        os.symlink(os.path.join(page_dir, name), os.path.join(served, name))
     value = random.randint(1000, 999999)
     with open(os.path.join(served, "save.script"), "w") as f:
         f.write(f"pref get WebKitSaved\npref set int WebKitSaved {value}\nwait 100000\n")
@@ -116,17 +112,7 @@ def main():
         f.write("pref get WebKitSaved\nwait 100000\n")
     with open(os.path.join(served, "elsewhere.html"), "w") as f:
         f.write("<!doctype html><title>elsewhere</title><p>another address</p>\n")
-    server = serve.make_server(served)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = f"http://127.0.0.1:{server.server_address[1]}/"
-
-    passed, failed = 0, 0
-
-    def check(name, ok, detail=""):
-        nonlocal passed, failed
-        print(("PASS " if ok else "FAIL ") + name + (": " + detail if detail else ""), flush=True)
-        passed, failed = passed + bool(ok), failed + (not ok)
-
+    check = page_test.Checks()
     procs = []
     driver = None
     try:
@@ -183,16 +169,11 @@ def main():
         if driver:
             driver.quit()
         for p in reversed(procs):
-            p.terminate()
-            try:
-                p.wait(10)
-            except subprocess.TimeoutExpired:
-                p.kill()
+            page_test.stop(p)
         server.shutdown()
         shutil.rmtree(served, ignore_errors=True)
         shutil.rmtree(profile, ignore_errors=True)
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
+    return check.summary()
 
 
 if __name__ == "__main__":

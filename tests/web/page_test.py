@@ -172,7 +172,10 @@ def journey(page, base, shots, check, small_shots=None):
     only reports where the next control is once its screen is up; the taps are the browser's."""
     phone_viewport(page, *PHONE_CSS)
     mark = len(page.console)
+    # The longest frame from PLAY to free roam's first screen: loading the scene inside frames.
+    worst = page.call("Page.addScriptToEvaluateOnNewDocument", source=WORST_FRAME)["identifier"]
     page.call("Page.navigate", url=base + "index.html?script=journey.script")
+    page.call("Page.removeScriptToEvaluateOnNewDocument", identifier=worst)
     yes = page.wait_line(r"Consent/Dialog/Yes position = " + FLOAT + " " + FLOAT, 300, after=mark)
     tap(page, printed_point(yes))
     page.wait_line(r"MainMenu.score = ", 300, after=page.last_line + 1)
@@ -185,6 +188,7 @@ def journey(page, base, shots, check, small_shots=None):
     png = shot(page, os.path.join(shots, "menu.png"), small_shots)
     check("the showroom is drawn", colours_in(png) > 20, f"{colours_in(png)} colours")
     play = page.wait_line(r"Menu/Play position = " + FLOAT + " " + FLOAT, 300, after=page.last_line + 1)
+    page.evaluate("window.citydriveWorstFrameMs = 0")
     tap(page, printed_point(play))
     # The advert's close control (110 of the layout's 720 pixels of height square, 16 from the top
     # right corner), tapped once the advert's state says it is up.
@@ -193,6 +197,8 @@ def journey(page, base, shots, check, small_shots=None):
     fade = page.wait_line(r"HUD/FadePanel active=(\d)", 600, after=page.last_line + 1)
     check("free roam's fade panel is gone before the stick is touched", fade.group(1) == "0",
           "HUD/FadePanel active=" + fade.group(1))
+    print(f"worst frame from PLAY into free roam: {page.evaluate('window.citydriveWorstFrameMs'):.1f} ms "
+          "(its drawing on the processor included)", flush=True)
     before = page.wait_line(POSITION, 60, after=page.last_line + 1)
     stick = page.wait_line(r"HUD/Controls/Stick position = " + FLOAT + " " + FLOAT, 60, after=page.last_line + 1)
     mark = page.last_line + 1
@@ -468,6 +474,21 @@ def long_session(page, base, native, served, minutes, check):
     desktop = [m.group(0) for line in out.stdout.splitlines() for m in [re.search(POSITION, line)] if m]
     check("the desktop program plays the page's record to its end", out.returncode == 0 and bool(desktop),
           f"exit {out.returncode}, {desktop} {out.stderr.strip()[-200:]}")
+
+
+# Keeps the longest animation-frame callback (one game frame) since it was last set to 0.
+WORST_FRAME = """(function () {
+  var raf = window.requestAnimationFrame.bind(window);
+  window.citydriveWorstFrameMs = 0;
+  window.requestAnimationFrame = function (cb) {
+    return raf(function (t) {
+      var begin = performance.now();
+      try { cb(t); } finally {
+        window.citydriveWorstFrameMs = Math.max(window.citydriveWorstFrameMs, performance.now() - begin);
+      }
+    });
+  };
+})();"""
 
 
 # Counts how long the page's animation-frame callbacks (the game's frames) run once the first

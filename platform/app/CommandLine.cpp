@@ -157,8 +157,10 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, const
         error = "option --replay plays in a window; a record plays headless with --script FILE";
         return std::nullopt;
     }
-    if (!o.record.empty() && !o.script.empty()) {
-        error = "option --record cannot go with --script or --replay: a scripted run is replayed by its script";
+    // A script's run may be recorded (the input it feeds and its frames: a long session played
+    // faster than real time); a replay in the window is its record already.
+    if (!o.record.empty() && o.replay) {
+        error = "option --record cannot go with --replay: the record being played is the session's record";
         return std::nullopt;
     }
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();

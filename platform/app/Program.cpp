@@ -176,9 +176,13 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
             if (!presenter || !presenter->open(*options, error)) {
                 log::setClock(nullptr);
                 PrefStore::setCurrent(nullptr);
-                return fatal((presenter ? error : std::string("this build has no window presenter")) +
-                                 "; run with --headless (or set SDL_VIDEODRIVER=offscreen)",
-                             2);
+#if defined(__EMSCRIPTEN__)
+                // The page tells the player what the browser lacks.
+                constexpr const char* kHint = "";
+#else
+                constexpr const char* kHint = "; run with --headless (or set SDL_VIDEODRIVER=offscreen)";
+#endif
+                return fatal((presenter ? error : std::string("this build has no window presenter")) + kHint, 2);
             }
         }
         // Headless runs draw only for screenshots: the offscreen presenter opens on the first.

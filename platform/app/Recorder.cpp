@@ -124,6 +124,17 @@ bool Recorder::writeAt(const std::string& text, long long offset) {
             errno = e;
             return false;
         }
+#if defined(__EMSCRIPTEN__)
+        capacity_ = capacity;
+    }
+    // The page's mremap always fails and its mappings are copies: plain writes, which cost no
+    // more there than a copy into memory.
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::pwrite(fd_, text.data() + done, text.size() - done, static_cast<off_t>(offset + done));
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+#else
         void* map = map_ ? ::mremap(map_, capacity_, capacity, MREMAP_MAYMOVE)
                          : ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
         if (map == MAP_FAILED) return false;
@@ -131,6 +142,7 @@ bool Recorder::writeAt(const std::string& text, long long offset) {
         capacity_ = capacity;
     }
     std::memcpy(map_ + offset, text.data(), text.size());
+#endif
     return true;
 }
 
@@ -174,7 +186,7 @@ float Recorder::frame(float seconds) {
     const float used = std::strtof(text.c_str(), nullptr);
     carry_ = want - static_cast<double>(steps) * kStep;
     carry_ = std::clamp(carry_, -0.1, 0.1);  // a long stall is not made up later
-    if (fd_ < 0 || failed_) return used;
+    if (fd_ < 0 || failed_ || endAtLimit(text.size() + 16)) return used;
 
     if (pending_.empty() && runFrames_ > 0 && text == runSeconds_) {
         ++runFrames_;
@@ -195,6 +207,16 @@ float Recorder::frame(float seconds) {
     end_ += static_cast<long long>(pending_.size());
     pending_.clear();
     return used;
+}
+
+// Room for `coming` more bytes and the last sum line, or the record ends here.
+bool Recorder::endAtLimit(size_t coming) {
+    constexpr size_t kLastSum = 24;  // "sum " and 16 digits, with room to spare
+    if (limit_ == 0 || bytesWritten() + coming + kLastSum <= limit_) return false;
+    log::warn("the record " + file_.string() + " has reached " + std::to_string(limit_ >> 10) +
+              " KB, the most a record keeps here: it plays to this frame, the rest of the session is not recorded");
+    close();
+    return true;
 }
 
 void Recorder::close() {
@@ -273,6 +295,9 @@ bool startSessionRecord(Options& options, std::unique_ptr<Recorder>& recorder, s
                                         : static_cast<unsigned long long>(
                                               std::chrono::steady_clock::now().time_since_epoch().count());
     recorder = std::make_unique<Recorder>();
+#if defined(__EMSCRIPTEN__)
+    recorder->setLimit(Recorder::kPageLimit);
+#endif
     if (!recorder->open(file, Recorder::optionWords(options), error)) {
         recorder.reset();
         // A flight record is a help, not a condition of playing.

@@ -19,6 +19,12 @@
 // leaves a record that plays up to that frame. Such a record ends in zero bytes (the room the
 // file had grown for what was to come); the script player reads a record up to them.
 //
+// In the page the file system has no working mremap and a shared mapping reaches the file only
+// when it is unmapped, so the page writes each frame's text with pwrite instead; and a record
+// there is held to kPageLimit (the browser keeps the data directory in memory and copies it
+// into IndexedDB): one that reaches it ends with its last sum, a whole record that plays to
+// that frame.
+//
 // Without --record every windowed session keeps a flight record in the data directory
 // (records/, the last five sessions).
 #pragma once
@@ -39,6 +45,9 @@ public:
     static constexpr int kLinesPerSum = 100;
     static constexpr double kStep = 1e-4;  // frame durations are kept to this
     static constexpr size_t kPiece = size_t(64) << 10;  // the file grows by this
+    // The most a record keeps in the page: some 25 minutes of a finger moving every frame,
+    // hours of ordinary play; the five flight records stay under 20 MB.
+    static constexpr size_t kPageLimit = size_t(4) << 20;
 
     ~Recorder();
 
@@ -57,6 +66,9 @@ public:
     // Ends the record with its last sum.
     void close();
 
+    // A record that would grow past `bytes` ends there (0: no limit).
+    void setLimit(size_t bytes) { limit_ = bytes; }
+
     size_t bytesWritten() const { return static_cast<size_t>(end_) + run_.size() + pending_.size(); }
 
     // The path of a new flight record in `dataDir`/records, after deleting the oldest so that
@@ -72,6 +84,7 @@ private:
     void hashLines(const std::string& text);
     void sumIfDue();
     void closeRun();
+    bool endAtLimit(size_t coming);
 
     std::filesystem::path file_;
     int fd_ = -1;
@@ -86,6 +99,7 @@ private:
     int linesInSum_ = 0;
     double carry_ = 0.0;
     bool failed_ = false;
+    size_t limit_ = 0;
 };
 
 // Sets up the session's record as the program starts (after the log, before the random

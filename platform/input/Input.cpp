@@ -118,33 +118,45 @@ void Input::setPointerPosition(glm::vec2 position) {
     pointer_ = position;
 }
 
+// A touch is ending once released, whether or not a frame has seen it yet.
+namespace {
+bool ending(const Touch& t) { return t.phase == Touch::Phase::Ended || t.endPending; }
+}  // namespace
+
+Touch* Input::liveTouch(int id) {
+    // The newest touch of that id: an earlier one is ending, waiting for its frames.
+    for (auto it = liveTouches_.rbegin(); it != liveTouches_.rend(); ++it)
+        if (it->id == id) return &*it;
+    return nullptr;
+}
+
 void Input::touchDown(int id, glm::vec2 position) {
     if (journaling())
         journal_("finger down " + std::to_string(id) + " " + scriptNumber(position.x) + " " + scriptNumber(position.y));
-    for (auto& t : liveTouches_)
-        if (t.id == id) {
-            t.position = position;
-            return;
-        }
+    Touch* t = liveTouch(id);
+    if (t && !ending(*t)) {
+        t->position = position;
+        return;
+    }
+    // A new touch, even when one of the same id has just ended unseen (the finger lifted and put
+    // down again between two frames): it waits behind that one.
     liveTouches_.push_back({id, position, Touch::Phase::Began});
 }
 
 void Input::touchMove(int id, glm::vec2 position) {
     if (journaling())
         journal_("finger move " + std::to_string(id) + " " + scriptNumber(position.x) + " " + scriptNumber(position.y));
-    for (auto& t : liveTouches_)
-        if (t.id == id) t.position = position;
+    if (Touch* t = liveTouch(id); t && !ending(*t)) t->position = position;
 }
 
 void Input::touchUp(int id) {
     if (journaling()) journal_("finger up " + std::to_string(id));
-    for (auto& t : liveTouches_) {
-        if (t.id != id) continue;
-        if (t.phase == Touch::Phase::Began) {
-            t.endPending = true;
-        } else {
-            t.phase = Touch::Phase::Ended;
-        }
+    Touch* t = liveTouch(id);
+    if (!t || ending(*t)) return;
+    if (t->phase == Touch::Phase::Began) {
+        t->endPending = true;
+    } else {
+        t->phase = Touch::Phase::Ended;
     }
 }
 
@@ -156,6 +168,11 @@ void Input::releaseAll() {
     axisPulses_.clear();
     pointerHeld_ = false;
     pointerPressed_ = false;
+    // Every finger lets go where it is; touches still waiting behind an ending one never began.
+    std::vector<Touch> current;
+    for (const Touch& t : liveTouches_)
+        if (std::none_of(current.begin(), current.end(), [&](const Touch& c) { return c.id == t.id; })) current.push_back(t);
+    liveTouches_ = std::move(current);
     for (auto& t : liveTouches_) t.phase = Touch::Phase::Ended;
 }
 
@@ -179,14 +196,26 @@ void Input::beginFrame() {
     framePointer_ = clicked ? pointerPressedAt_ : pointer_;
     framePointerHeld_ = pointerHeld_ || pointerPressed_;
     pointerPressed_ = false;
-    frameTouches_ = liveTouches_;
     // A touch reported as ended is seen ended for one frame, then forgotten; a new one is
-    // "began" for one frame, then "held".
-    std::erase_if(liveTouches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
-    for (auto& t : liveTouches_) {
-        t.phase = t.endPending ? Touch::Phase::Ended : Touch::Phase::Held;
-        t.endPending = false;
+    // "began" for one frame, then "held". A frame sees one touch per id: the oldest; a newer
+    // one of the same id shows once that one is gone.
+    frameTouches_.clear();
+    std::vector<Touch> kept;
+    for (const Touch& t : liveTouches_) {
+        const bool waiting = std::any_of(frameTouches_.begin(), frameTouches_.end(),
+                                         [&](const Touch& seen) { return seen.id == t.id; });
+        if (waiting) {
+            kept.push_back(t);
+            continue;
+        }
+        frameTouches_.push_back(t);
+        if (t.phase == Touch::Phase::Ended) continue;
+        Touch next = t;
+        next.phase = t.endPending ? Touch::Phase::Ended : Touch::Phase::Held;
+        next.endPending = false;
+        kept.push_back(next);
     }
+    liveTouches_ = std::move(kept);
 }
 
 }  // namespace engine

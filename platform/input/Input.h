@@ -6,7 +6,9 @@
 // Every press counts, even one released before the next snapshot (a quick tap on a slow
 // frame): a key, button or mouse button pressed and released between two frames is seen held
 // (and pressed) for one frame and released in the next, as a touch is; an axis set away from 0
-// and back between two frames shows its last non-zero value for one frame.
+// and back between two frames shows its last non-zero value for one frame. A finger lifted and
+// put down again between two frames (a new touch with the same id) is a second touch: the first
+// ends in its frame, the second begins in the next.
 // Axes: "Horizontal" and "Vertical" from the arrow keys and WASD (−1..1, no smoothing);
 // "HorizontalJoystick" and "VerticalJoystick" from the on-screen stick; "LookHorizontal" and
 // "LookVertical" from a pad's right stick (right and up positive: the walking camera looks
@@ -96,6 +98,7 @@ private:
     };
     bool buttonIn(const Snapshot& s, std::string_view name) const;
     bool journaling() const { return journalOpen_ && journal_; }
+    Touch* liveTouch(int id);
 
     Snapshot live_, frame_, previous_;
     // Presses since the last snapshot (made this frame's "down" and held for it).

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the browser build's toolchain from Debian: emscripten, the browser the page tests run in,
-# the DevTools client, the tools that unpack and prepare the third-party source packages
+# Installs the browser build's toolchain from Debian: emscripten, the browsers the page tests run in
+# (Chromium; WebKitGTK's MiniBrowser with its WebDriver, under Xvfb), the DevTools client, the tools that unpack and prepare the third-party source packages
 # (dpkg-dev; tcl makes SQLite's single-file source), and the deb-src line they come from.
 # Quiet and quick when everything is present; works as root or through sudo on a clean Debian 12.
 set -euo pipefail
@@ -9,6 +9,8 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 need=()
 command -v emcc >/dev/null 2>&1 || need+=(emscripten)
 command -v chromium >/dev/null 2>&1 || need+=(chromium)
+command -v WebKitWebDriver >/dev/null 2>&1 || need+=(webkit2gtk-driver)
+command -v Xvfb >/dev/null 2>&1 || need+=(xvfb)
 # The tests run Debian's own python (a python3 earlier in PATH may lack the module).
 /usr/bin/python3 -c 'import websocket' 2>/dev/null || need+=(python3-websocket)
 command -v dpkg-source >/dev/null 2>&1 || need+=(dpkg-dev)

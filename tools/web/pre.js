@@ -2,11 +2,22 @@
 // /save is the data directory (prefs.db, the log, analytics events). It is filled from
 // IndexedDB before main() runs, and written back after each durable change of the saved
 // progress and whenever the page is hidden (a phone may drop a hidden page without warning).
+// Nothing is written back before the stored copy has been read: IDBFS makes IndexedDB match the
+// folder, so writing an empty folder would delete the player's progress.
 var Module = typeof Module !== 'undefined' ? Module : {};
 (function () {
   var dataDir = '/save';
   var syncing = false, again = false;
+  var readBack = false;  // the stored copy is in /save: writing it back is safe
+  // The page is being left (another address, a reload). WebKit keeps a left page frozen in its
+  // back/forward cache; a write to IndexedDB still under way then holds the next page's start-up
+  // read for good. What the game saved is written at once, so nothing is lost by skipping the
+  // hidden-page copy; switching apps hides the page without leaving it, and that copy stays.
+  var leaving = false;
+  window.addEventListener('pagehide', function () { leaving = true; });
+  window.addEventListener('pageshow', function (e) { if (e.persisted) leaving = false; });
   function syncOut() {
+    if (!readBack) return;
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {
@@ -24,18 +35,31 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     setTimeout(function () { queued = false; syncOut(); }, 0);
   };
   Module.syncSavedProgress = syncOut;
+  Module.saveReadTimeoutMs = Module.saveReadTimeoutMs || 15000;
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     FS.mkdirTree(dataDir);
     FS.mount(IDBFS, {}, dataDir);
     addRunDependency('citydrive-save');
+    // A browser that never answers (storage held by another page) is told to the player, and
+    // the game still starts should the answer come late.
+    var stalled = setTimeout(function () {
+      console.error('citydrive: the saved progress has not come from IndexedDB after ' + Module.saveReadTimeoutMs / 1000 + ' s');
+      if (Module.onSaveReadStalled) Module.onSaveReadStalled();
+    }, Module.saveReadTimeoutMs);
     FS.syncfs(true, function (err) {
-      if (err) console.error('citydrive: reading saved progress from IndexedDB failed: ' + err);
+      clearTimeout(stalled);
+      if (err) {
+        // Played without keeping progress: what IndexedDB holds is never written over.
+        console.error('citydrive: reading saved progress from IndexedDB failed (' + err + '); this session is not saved');
+      } else {
+        readBack = true;
+      }
       removeRunDependency('citydrive-save');
     });
   });
   document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && Module.calledRun) syncOut();
+    if (document.visibilityState === 'hidden' && Module.calledRun && !leaving) syncOut();
   });
   // The command line: the data directory, then what the address asks for
   // (index.html?args=--scene%20City). ?script=FILE plays a script fetched from the same server.

@@ -208,6 +208,40 @@ TEST_F(RecordFixture, TheFileIsAPlayableRecordAfterEveryFrame) {
     EXPECT_LT(text.size(), 4000u);
 }
 
+// A record held to a size (the page's) ends within it as a whole record: its last line a
+// sum, every frame up to the end playable; later frames are not kept and cost nothing.
+TEST_F(RecordFixture, ARecordAtItsLimitEndsWholeAndPlays) {
+    Recorder recorder;
+    std::string error;
+    constexpr size_t kLimit = Recorder::kPiece + 3000;  // past the first piece the file grows by
+    recorder.setLimit(kLimit);
+    ASSERT_TRUE(recorder.open(dir_ / "s.rec", {"--seed", "1"}, error)) << error;
+    for (int i = 0; i < 20000; ++i) {
+        // A finger moving every frame, as on a phone's stick.
+        recorder.note("finger move 0 " + std::to_string(100 + i % 50) + ".25 " + std::to_string(600 - i % 40) + ".5");
+        recorder.frame(1.0f / 60.0f);
+    }
+    recorder.close();
+    const std::string text = readFile(dir_ / "s.rec");
+    EXPECT_LE(text.size(), kLimit);
+    EXPECT_GT(text.size(), kLimit - 200);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1, 4), "sum ");
+    ScriptPlayer script;
+    ASSERT_TRUE(script.loadText("s.rec", text, error)) << error;
+    World world;
+    int frames = 0;
+    while (script.beforeFrame(world) == ScriptPlayer::Status::Running) {
+        ++frames;
+        script.afterFrame(*script.frameSeconds());
+    }
+    size_t frameLines = 0;
+    for (size_t at = text.find("\nframe "); at != std::string::npos; at = text.find("\nframe ", at + 1)) ++frameLines;
+    EXPECT_EQ(static_cast<size_t>(frames), frameLines);
+    EXPECT_GT(frames, 1000);
+    EXPECT_LT(frames, 20000);
+}
+
 TEST_F(RecordFixture, FlightRecordsKeepTheLastFive) {
     const std::filesystem::path records = dir_ / "records";
     std::filesystem::create_directories(records);

@@ -239,6 +239,43 @@ TEST_F(Routing, APressAndReleaseQueuedBeforeOneFrameStillCounts) {
     }
 }
 
+// A finger lifted and put down again before one frame is two touches with one id (a phone's
+// browser numbers each new touch from 0 once no finger is down): the first one ends where it
+// was, the new one presses what is under it, each in its own frame. Slow frames make it likely:
+// the thumb leaves the stick and taps the button while one frame is drawn.
+TEST_F(Routing, AFingerLiftedAndPutDownAgainBeforeOneFrameIsTwoTouches) {
+    struct Case {
+        const char* what;
+        bool heldFirst;    // the first touch was seen held before it ended
+        bool secondHeld;   // the new touch stays down (else it is a tap, up before the frame)
+    };
+    const Case cases[] = {
+        {"off the stick, a tap on the button", true, false},
+        {"off the stick, the button held", true, true},
+        {"two quick taps, the stick then the button", false, false},
+    };
+    for (const Case& c : cases) {
+        load(scene());
+        touchDown(0, kStick);
+        if (c.heldFirst) step(3);
+        touchUp(0);
+        touchDown(0, kFire);
+        if (!c.secondHeld) touchUp(0);
+        step(4);  // each touch takes two frames: pressed in one, released in the next
+        EXPECT_EQ(tally("StickCounter").presses, 1) << c.what;
+        EXPECT_EQ(tally("StickCounter").releases, 1) << c.what;
+        EXPECT_EQ(tally().presses, 1) << c.what;
+        EXPECT_EQ(tally().hits, c.secondHeld ? 0 : 1) << c.what;
+        EXPECT_EQ(component<Button>("HUD/Fire").pressed(), c.secondHeld) << c.what;
+        if (c.secondHeld) {
+            touchUp(0);
+            step(2);
+            EXPECT_EQ(tally().hits, 1) << c.what;
+        }
+        resetInput();
+    }
+}
+
 TEST_F(Routing, ControlsWorkWhileTheGameIsPaused) {
     load(scene());
     Time::setTimeScale(0.0f);

@@ -502,6 +502,11 @@ bool ScriptPlayer::fail(const Line& line, const std::string& message) {
     return false;
 }
 
+std::optional<std::string> ScriptPlayer::firstUnplayed() const {
+    if (quit_ || next_ >= lines_.size()) return std::nullopt;
+    return file_ + ":" + std::to_string(lines_[next_].number);
+}
+
 void ScriptPlayer::applyRecordProgress() const {
     PrefStore* store = PrefStore::current();
     if (!store) return;

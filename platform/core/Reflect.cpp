@@ -58,7 +58,27 @@ void LoadContext::resolveObject(const std::string& path, std::function<bool(Game
         if (!assign(*object, error)) fail(error);
         return;
     }
-    pending->push_back({path, place(), relativeRoot, std::move(assign)});
+    pending->entries.push_back({path, place(), relativeRoot, std::move(assign)});
+}
+
+size_t PendingReferences::beginValue(const void* value) {
+    if (auto it = queuedBy_.find(value); it != queuedBy_.end()) {
+        for (size_t i = it->second.first; i < it->second.end && i < entries.size(); ++i) entries[i].assign = nullptr;
+    }
+    return entries.size();
+}
+
+void PendingReferences::endValue(const void* value, size_t firstEntry) {
+    if (firstEntry == entries.size()) {
+        queuedBy_.erase(value);
+        return;
+    }
+    queuedBy_[value] = {firstEntry, entries.size()};
+}
+
+void PendingReferences::clear() {
+    entries.clear();
+    queuedBy_.clear();
 }
 
 // ---- formatting ------------------------------------------------------------------------------

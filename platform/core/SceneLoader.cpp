@@ -263,8 +263,11 @@ bool SceneLoader::resolveReferences(const std::vector<std::shared_ptr<GameObject
 }
 
 bool SceneLoader::resolveMore(const std::vector<std::shared_ptr<GameObject>>& roots, size_t budget) {
-    for (; nextRef_ < pendingRefs_.size() && budget > 0; ++nextRef_, --budget) {
-        auto& p = pendingRefs_[nextRef_];
+    auto& pending = pendingRefs_.entries;
+    for (; nextRef_ < pending.size() && budget > 0; ++nextRef_) {
+        auto& p = pending[nextRef_];
+        if (!p.assign) continue;  // its value was set again
+        --budget;
         std::string error;
         GameObject* object = nullptr;
         if (p.path == "." || p.path.rfind("./", 0) == 0) {
@@ -293,7 +296,7 @@ bool SceneLoader::resolveMore(const std::vector<std::shared_ptr<GameObject>>& ro
         if (object && !p.assign(*object, error)) object = nullptr;
         if (!object) errors_.push_back(p.place + ": " + error);
     }
-    if (nextRef_ < pendingRefs_.size()) return false;
+    if (nextRef_ < pending.size()) return false;
     pendingRefs_.clear();
     nextRef_ = 0;
     return true;

@@ -15,7 +15,8 @@ namespace {
 struct State {
     std::mutex mutex;
     // The capture keeps the latest lines only (a long soak logs a lot); indices stay absolute.
-    static constexpr size_t kKeep = 200000;
+    // Some 2 MB: a session of hours keeps no more than one of minutes.
+    static constexpr size_t kKeep = 20000;
     std::deque<Line> lines;
     size_t dropped = 0;
     std::vector<std::shared_ptr<spdlog::logger>> files;

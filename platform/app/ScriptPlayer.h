@@ -115,8 +115,16 @@ public:
     static void addCommand(const std::string& name, Extension extension);
 
 private:
+    // The built-in commands: one table of each command's check and run.
+    struct Command;
+    static const std::map<std::string, Command, std::less<>>& commands();
     bool check(const Line& line, std::string& error) const;
     bool run(World& world, const Line& line);
+    bool runCall(World& world, const Line& line);
+    bool runPrint(World& world, const Line& line);
+    bool runSet(World& world, const Line& line);
+    bool runPref(const Line& line);
+    bool runExpect(World& world, const Line& line);
     bool fail(const Line& line, const std::string& message);
 
     std::string file_;

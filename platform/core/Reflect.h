@@ -100,6 +100,11 @@ public:
     };
 };
 
+// An object by path: "." and "./Child" inside `relativeRoot` (a template copy), any other path
+// through `findAbsolute`; nullptr with the reason in `error` when there is none.
+GameObject* findByPath(const std::string& path, GameObject* relativeRoot,
+                       const std::function<GameObject*(const std::string&)>& findAbsolute, std::string& error);
+
 // Source→copy mapping used when a subtree is copied: references into the subtree are moved
 // to the copy, references outside it are kept.
 struct CloneMap {

@@ -149,6 +149,12 @@ Component* componentOn(World& world, const Target& t, std::string& error) {
     return found;
 }
 
+// The component a command's [PATH] COMPONENT.MEMBER words name (their form checked at load).
+Component* commandComponent(World& world, const std::vector<std::string>& words, Target& t, std::string& error) {
+    splitTarget(words, 1, t, error);
+    return componentOn(world, t, error);
+}
+
 std::string printField(Component& c, const std::string& field) {
     if (field == "enabled") return c.enabled() ? "true" : "false";
     const FieldInfo* f = c.typeInfo().field(field);
@@ -780,8 +786,7 @@ bool ScriptPlayer::runCall(World& world, const Line& line) {
     const auto& w = line.words;
     std::string error;
     Target t;
-    splitTarget(w, 1, t, error);
-    Component* c = componentOn(world, t, error);
+    Component* c = commandComponent(world, w, t, error);
     if (!c) return fail(line, "call: " + error);
     const int args = static_cast<int>(w.size() - t.next);
     const OperationInfo* op = t.member.type->operation(t.member.member, args);
@@ -813,8 +818,7 @@ bool ScriptPlayer::runPrint(World& world, const Line& line) {
         return true;
     }
     Target t;
-    splitTarget(w, 1, t, error);
-    Component* c = componentOn(world, t, error);
+    Component* c = commandComponent(world, w, t, error);
     if (!c) return fail(line, "print: " + error);
     log::info(t.member.type->name + "." + t.member.member + " = " + printField(*c, t.member.member));
     return true;
@@ -824,8 +828,7 @@ bool ScriptPlayer::runSet(World& world, const Line& line) {
     const auto& w = line.words;
     std::string error;
     Target t;
-    splitTarget(w, 1, t, error);
-    Component* c = componentOn(world, t, error);
+    Component* c = commandComponent(world, w, t, error);
     if (!c) return fail(line, "set: " + error);
     const std::string& value = w[t.next];
     if (t.member.member == "enabled") {
@@ -889,8 +892,7 @@ bool ScriptPlayer::runExpect(World& world, const Line& line) {
         return true;
     }
     Target t;
-    splitTarget(w, 1, t, error);
-    Component* c = componentOn(world, t, error);
+    Component* c = commandComponent(world, w, t, error);
     if (!c) return fail(line, "expect: " + error);
     const std::string actual = printField(*c, t.member.member);
     const std::string& op = w[t.next];

@@ -8,18 +8,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
-#include "game/GameTypes.h"
-#include "platform/app/Program.h"
-#include "platform/core/Application.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/World.h"
-#include "platform/store/PrefStore.h"
+#include "bench/HeadlessGame.h"
 
 namespace {
 
@@ -36,16 +28,8 @@ double residentMiB() {
 int main(int argc, char** argv) {
     const std::string scene = argc > 1 ? argv[1] : "GamePlay1";
     const int loads = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
-    engine::log::setEchoToStdout(false);
-    engine::registerAllPlatformTypes();
-    registerGameTypes();
-    const auto dir = std::filesystem::temp_directory_path() / ("citydrive-reload-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    auto store = std::make_unique<engine::PrefStore>(dir / "prefs.db");
-    engine::PrefStore::setCurrent(store.get());
-    auto world = std::make_unique<engine::World>();
-    world->scenes().setContentRoot(CITYDRIVE_CONTENT_DIR);
-    engine::Application::setHeadless(true);
+    bench::HeadlessGame game("reload-bench", CITYDRIVE_CONTENT_DIR);
+    engine::World* world = game.world.get();
 
     std::printf("%-10s %8s %10s %12s %12s %12s\n", "scene", "loads", "RSS MiB", "heap MiB", "in use MiB",
                 "held free MiB");
@@ -66,9 +50,5 @@ int main(int argc, char** argv) {
             if (i == loads) break;
         }
     }
-    world.reset();
-    engine::PrefStore::setCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
     return 0;
 }

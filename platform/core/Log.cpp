@@ -21,6 +21,7 @@ public:
         if (blocks_.empty() || blocks_.back().lines.size() >= kLinesPerBlock) {
             blocks_.emplace_back();
             blocks_.back().text.reserve(kBlockBytes);
+            blocks_.back().lines.reserve(kLinesPerBlock);
             if (blocks_.size() > kBlocks) {
                 dropped_ += blocks_.front().lines.size();
                 blocks_.pop_front();

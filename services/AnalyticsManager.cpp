@@ -5,7 +5,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
-void AnalyticsManager::onEnable() { world().dontDestroyOnLoad(gameObject()); }
+void AnalyticsManager::onEnable() {
+    if (kept_ && kept_.get() != this) return;
+    kept_ = engine::refTo(this);
+    world().dontDestroyOnLoad(gameObject());
+}
 
 void AnalyticsManager::start() {
     std::shared_ptr<AppSlot> slot = app;

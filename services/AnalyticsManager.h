@@ -11,6 +11,7 @@
 
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class AnalyticsManager : public engine::Component {
 public:
@@ -21,6 +22,9 @@ public:
     bool hasApp() const;
 
 private:
+    // The one that survives scene loads: the first enabled. A later one (its scene loaded
+    // again) goes with its scene.
+    static inline engine::Ref<AnalyticsManager> kept_;
     // The handle lives in a slot shared with the completion handler, so a handler finishing
     // on its worker thread after this component is gone writes nowhere harmful.
     struct AppSlot {

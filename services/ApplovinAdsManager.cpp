@@ -14,8 +14,11 @@ using engine::AdReward;
 engine::AdsSdk& ApplovinAdsManager::sdk() const { return engine::AdsSdk::of(world()); }
 
 void ApplovinAdsManager::awake() {
-    if (!Instance) Instance = engine::refTo(this);
-    // Every wrapper survives scene loads, also a second one that is not the Instance.
+    // The wrapper the game calls lives to the end of the run. A later one (its scene loaded
+    // again) runs its own start but goes with its scene, its handlers with it: kept, every
+    // reload of free roam added one more for good, each answering every advert event.
+    if (Instance) return;
+    Instance = engine::refTo(this);
     world().dontDestroyOnLoad(gameObject());
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/HeadlessGame.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainMenu.h"
 #include "frontend/mainMenu.h"
@@ -92,16 +93,8 @@ Figures measure(engine::World& world, const Change& c, bool paced = false) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    engine::log::setEchoToStdout(false);
-    engine::registerAllPlatformTypes();
-    registerGameTypes();
-    const auto dir = std::filesystem::temp_directory_path() / ("citydrive-menu-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    auto store = std::make_unique<engine::PrefStore>(dir / "prefs.db");
-    engine::PrefStore::setCurrent(store.get());
-    auto world = std::make_unique<engine::World>();
-    world->scenes().setContentRoot(CITYDRIVE_CONTENT_DIR);
-    engine::Application::setHeadless(true);
+    bench::HeadlessGame game("menu-bench", CITYDRIVE_CONTENT_DIR);
+    engine::World* world = game.world.get();
 
     std::vector<Change> changes = {
         {"menu -> level selection", "MainMenu", "LiveMenu", [](engine::World&) { mainMenu::instance->Home(); }},
@@ -149,9 +142,5 @@ int main(int argc, char** argv) {
             std::printf("\n");
         }
     }
-    world.reset();
-    engine::PrefStore::setCurrent(nullptr);
-    store.reset();
-    std::filesystem::remove_all(dir);
     return 0;
 }

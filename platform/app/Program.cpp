@@ -241,6 +241,15 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                         return false;
                     }
                 }
+                if (world.quitRequested() && hasScript) {
+                    if (const auto unplayed = script.firstUnplayed()) {
+                        const std::string message =
+                            "the game quit before the script ended: " + *unplayed + " and the lines after it were not played";
+                        std::cerr << message << "\n";
+                        log::error(message);
+                        exitCode = 1;
+                    }
+                }
                 if (world.quitRequested() || g_interrupted) return false;
                 if (options->quitAfter && world.clock().gameTime + 1e-9 >= *options->quitAfter) return false;
 

@@ -149,6 +149,12 @@ Component* componentOn(World& world, const Target& t, std::string& error) {
     return found;
 }
 
+// The component a command's [PATH] COMPONENT.MEMBER words name (their form checked at load).
+Component* commandComponent(World& world, const std::vector<std::string>& words, Target& t, std::string& error) {
+    splitTarget(words, 1, t, error);
+    return componentOn(world, t, error);
+}
+
 std::string printField(Component& c, const std::string& field) {
     if (field == "enabled") return c.enabled() ? "true" : "false";
     const FieldInfo* f = c.typeInfo().field(field);
@@ -156,6 +162,12 @@ std::string printField(Component& c, const std::string& field) {
 }
 
 bool hasField(const TypeInfo& type, const std::string& field) { return field == "enabled" || type.field(field); }
+
+bool memberIsField(const Target& t, std::string& error) {
+    if (hasField(*t.member.type, t.member.member)) return true;
+    error = t.member.type->name + " has no field '" + t.member.member + "'";
+    return false;
+}
 
 bool compareValues(const std::string& actual, const std::string& op, const std::string& expected) {
     double a = 0, e = 0;
@@ -361,145 +373,14 @@ bool ScriptPlayer::loadText(const std::string& name, const std::string& text, st
     return true;
 }
 
-bool ScriptPlayer::check(const Line& line, std::string& error) const {
-    const auto& w = line.words;
-    const std::string& cmd = w[0];
-    const size_t n = w.size() - 1;
-    auto need = [&](bool ok, const std::string& usage) {
-        if (!ok) error = "usage: " + usage;
-        return ok;
-    };
-    double num = 0;
-    float f = 0;
-    long long whole = 0;
-    if (cmd == "wait")
-        return need(n == 1 && parseNumber(w[1], num) && num >= 0 && num <= kMaxWaitSeconds,
-                    "wait SECONDS (a number from 0 to " + std::to_string(static_cast<long long>(kMaxWaitSeconds)) + ")");
-    if (cmd == "frames")
-        return need((n == 1 || (n == 2 && parseFrameSeconds(w[2], f))) && parseInt(w[1], whole) && whole >= 0 &&
-                        whole <= std::numeric_limits<int>::max(),
-                    "frames N [DT] (a whole number from 0 to " + std::to_string(std::numeric_limits<int>::max()) +
-                        ", seconds a frame above 0 and at most 60)");
-    if (cmd == "frame") return need(n == 1 && parseFrameSeconds(w[1], f), "frame DT (seconds above 0, at most 60)");
-    if (cmd == "pointer") {
-        if (n >= 1 && w[1] == "move") return need(n == 3 && parseFloat(w[2], f) && parseFloat(w[3], f), "pointer move X Y");
-        return need(n == 3 && (w[1] == "down" || w[1] == "up") && parseFloat(w[2], f) && parseFloat(w[3], f),
-                    "pointer down|up|move X Y");
-    }
-    if (cmd == "finger") {
-        const bool id = n >= 2 && parseInt(w[2], whole) && whole >= INT32_MIN && whole <= INT32_MAX;
-        if (n >= 1 && w[1] == "up") return need(n == 2 && id, "finger up ID");
-        return need(n == 4 && (w[1] == "down" || w[1] == "move") && id && parseFloat(w[3], f) && parseFloat(w[4], f),
-                    "finger down|move ID X Y | finger up ID");
-    }
-    if (cmd == "release-all") return need(n == 0, "release-all");
-    if (cmd == "focus") return need(n == 1 && w[1] == "lost", "focus lost");
-    if (cmd == "window")
-        return need(n == 2 && parseInt(w[1], whole) && whole >= 1 && whole <= 16384 && parseInt(w[2], whole) &&
-                        whole >= 1 && whole <= 16384,
-                    "window W H (pixels, 1 to 16384)");
-    if (cmd == "key") {
-        if (!need(n == 2 && (w[1] == "down" || w[1] == "up" || w[1] == "tap"), "key down|up|tap KEY")) return false;
-        if (!parseKey(w[2])) {
-            error = "unknown key '" + w[2] + "'";
-            return false;
-        }
-        return true;
-    }
-    if (cmd == "axis") return need(n == 2 && (w[2] == "off" || parseFloat(w[2], f)), "axis NAME VALUE|off");
-    if (cmd == "button") return need(n == 2 && (w[1] == "down" || w[1] == "up" || w[1] == "tap"), "button down|up|tap NAME");
-    if (cmd == "click") return need(n == 1, "click PATH");
-    if (cmd == "touch")
-        return need((n == 2 || (n == 3 && parseInt(w[3], whole) && whole >= 0 && whole <= kLastFinger)) &&
-                        parseFloat(w[1], f) && parseFloat(w[2], f),
-                    "touch X Y [FINGER 0..9]");
-    if (cmd == "release")
-        return need(n == 0 || (n == 1 && parseInt(w[1], whole) && whole >= 0 && whole <= kLastFinger),
-                    "release [FINGER 0..9]");
-    if (cmd == "quit") return need(n == 0, "quit");
-    if (cmd == "scene") return need(n == 1, "scene NAME|INDEX");
-    if (cmd == "screenshot") return need(n == 1, "screenshot FILE");
-    if (cmd == "expect-log") return need(n == 1, "expect-log TEXT");
-    if (cmd == "teleport")
-        return need(n == 4 && parseFloat(w[2], f) && parseFloat(w[3], f) && parseFloat(w[4], f),
-                    "teleport PATH X Y Z");
-    if (cmd == "find") return need(n == 1 && (w[1].rfind("tag:", 0) == 0 || TypeRegistry::instance().find(w[1])),
-                                   "find COMPONENT | find tag:TAG (with a known component type)");
-    if (cmd == "pref") {
-        if (n >= 1 && w[1] == "dump") return need(n == 1, "pref dump");
-        if (n >= 1 && w[1] == "get") return need(n == 2, "pref get KEY");
-        if (n >= 1 && w[1] == "set") {
-            if (!need(n == 4 && (w[2] == "int" || w[2] == "float" || w[2] == "text"), "pref set int|float|text KEY VALUE"))
-                return false;
-            if (w[2] == "int" && (!parseInt(w[4], whole) || whole < INT32_MIN || whole > INT32_MAX)) {
-                error = "pref set int needs a 32-bit whole number";
-                return false;
-            }
-            if (w[2] == "float" && !parseFloat(w[4], f)) {
-                error = "pref set float needs a number";
-                return false;
-            }
-            return true;
-        }
-        return need(false, "pref set|get|dump ...");
-    }
-    if (cmd == "print") {
-        if (n == 1 && !looksLikeMember(w[1])) return true;  // print PATH
-        if (n == 2 && (w[2] == "position" || w[2] == "rotation")) return true;
-        Target t;
-        if (!splitTarget(w, 1, t, error)) return false;
-        if (t.next != w.size()) return need(false, "print [PATH] COMPONENT.FIELD");
-        if (!hasField(*t.member.type, t.member.member)) {
-            error = t.member.type->name + " has no field '" + t.member.member + "'";
-            return false;
-        }
-        return true;
-    }
-    if (cmd == "set") {
-        Target t;
-        if (!splitTarget(w, 1, t, error)) return false;
-        if (t.next + 1 != w.size()) return need(false, "set [PATH] COMPONENT.FIELD VALUE");
-        if (!hasField(*t.member.type, t.member.member)) {
-            error = t.member.type->name + " has no field '" + t.member.member + "'";
-            return false;
-        }
-        return true;
-    }
-    if (cmd == "call") {
-        Target t;
-        if (!splitTarget(w, 1, t, error)) return false;
-        const int args = static_cast<int>(w.size() - t.next);
-        if (!t.member.type->operation(t.member.member, args)) {
-            error = t.member.type->name + " has no operation '" + t.member.member + "' taking " + std::to_string(args) +
-                    " argument(s)";
-            return false;
-        }
-        return true;
-    }
-    if (cmd == "expect") {
-        if (n == 2 && (w[2] == "active" || w[2] == "hidden")) return true;
-        Target t;
-        if (!splitTarget(w, 1, t, error)) return false;
-        if (t.next + 2 != w.size() ||
-            std::find(std::begin(kCompare), std::end(kCompare), w[t.next]) == std::end(kCompare))
-            return need(false, "expect PATH active|hidden | expect [PATH] COMPONENT.FIELD == VALUE");
-        if (!hasField(*t.member.type, t.member.member)) {
-            error = t.member.type->name + " has no field '" + t.member.member + "'";
-            return false;
-        }
-        return true;
-    }
-    if (auto it = extensions().find(cmd); it != extensions().end()) {
-        std::vector<std::string> args(w.begin() + 1, w.end());
-        return !it->second.check || it->second.check(args, error);
-    }
-    error = "unknown command '" + cmd + "'";
-    return false;
-}
-
 bool ScriptPlayer::fail(const Line& line, const std::string& message) {
     failure_ = file_ + ":" + std::to_string(line.number) + ": " + message;
     return false;
+}
+
+std::optional<std::string> ScriptPlayer::firstUnplayed() const {
+    if (quit_ || next_ >= lines_.size()) return std::nullopt;
+    return file_ + ":" + std::to_string(lines_[next_].number);
 }
 
 void ScriptPlayer::applyRecordProgress() const {
@@ -541,268 +422,485 @@ void ScriptPlayer::afterFrame(float seconds) {
     std::erase_if(taps_, [](const Tap& t) { return t.framesLeft <= 0; });
 }
 
+// ---- the commands ----------------------------------------------------------------------------
+
+namespace {
+bool usage(bool ok, const std::string& text, std::string& error) {
+    if (!ok) error = "usage: " + text;
+    return ok;
+}
+}  // namespace
+
+// Every built-in command, its check at load time beside what it does when it runs. The
+// words handed to both include the command's own name (w[0]); a check sees n = the arguments.
+struct ScriptPlayer::Command {
+    std::function<bool(const std::vector<std::string>& w, size_t n, std::string& error)> check;
+    std::function<bool(ScriptPlayer& player, World& world, const Line& line)> run;
+};
+
+const std::map<std::string, ScriptPlayer::Command, std::less<>>& ScriptPlayer::commands() {
+    using Words = std::vector<std::string>;
+    static const std::map<std::string, Command, std::less<>> table = [] {
+        std::map<std::string, Command, std::less<>> t;
+        auto frameRun = [](ScriptPlayer& p, World&, const Line& line) {
+            const auto& w = line.words;
+            long long n = 1;
+            if (w[0] == "frames") parseInt(w[1], n);  // 0..INT_MAX, checked at load
+            p.framesLeft_ = static_cast<int>(n);
+            p.frameSeconds_.reset();
+            if (w.size() == 2 && w[0] == "frame") p.frameSeconds_ = floatOf(w[1]);
+            if (w.size() == 3) p.frameSeconds_ = floatOf(w[2]);
+            return true;
+        };
+        t["wait"] = {[](const Words& w, size_t n, std::string& error) {
+                         double num = 0;
+                         return usage(n == 1 && parseNumber(w[1], num) && num >= 0 && num <= kMaxWaitSeconds,
+                                      "wait SECONDS (a number from 0 to " +
+                                          std::to_string(static_cast<long long>(kMaxWaitSeconds)) + ")",
+                                      error);
+                     },
+                     [](ScriptPlayer& p, World&, const Line& line) {
+                         parseNumber(line.words[1], p.secondsLeft_);
+                         return true;
+                     }};
+        t["frames"] = {[](const Words& w, size_t n, std::string& error) {
+                           float f = 0;
+                           long long whole = 0;
+                           return usage((n == 1 || (n == 2 && parseFrameSeconds(w[2], f))) && parseInt(w[1], whole) &&
+                                            whole >= 0 && whole <= std::numeric_limits<int>::max(),
+                                        "frames N [DT] (a whole number from 0 to " +
+                                            std::to_string(std::numeric_limits<int>::max()) +
+                                            ", seconds a frame above 0 and at most 60)",
+                                        error);
+                       },
+                       frameRun};
+        t["frame"] = {[](const Words& w, size_t n, std::string& error) {
+                          float f = 0;
+                          return usage(n == 1 && parseFrameSeconds(w[1], f), "frame DT (seconds above 0, at most 60)",
+                                       error);
+                      },
+                      frameRun};
+        t["pointer"] = {[](const Words& w, size_t n, std::string& error) {
+                            float f = 0;
+                            if (n >= 1 && w[1] == "move")
+                                return usage(n == 3 && parseFloat(w[2], f) && parseFloat(w[3], f), "pointer move X Y",
+                                             error);
+                            return usage(n == 3 && (w[1] == "down" || w[1] == "up") && parseFloat(w[2], f) &&
+                                             parseFloat(w[3], f),
+                                         "pointer down|up|move X Y", error);
+                        },
+                        [](ScriptPlayer&, World&, const Line& line) {
+                            const auto& w = line.words;
+                            const glm::vec2 at(floatOf(w[2]), floatOf(w[3]));
+                            if (w[1] == "move") {
+                                Input::instance().setPointerPosition(at);
+                            } else {
+                                Input::instance().setPointer(at, w[1] == "down");
+                            }
+                            return true;
+                        }};
+        t["finger"] = {[](const Words& w, size_t n, std::string& error) {
+                           float f = 0;
+                           long long whole = 0;
+                           const bool id = n >= 2 && parseInt(w[2], whole) && whole >= INT32_MIN && whole <= INT32_MAX;
+                           if (n >= 1 && w[1] == "up") return usage(n == 2 && id, "finger up ID", error);
+                           return usage(n == 4 && (w[1] == "down" || w[1] == "move") && id && parseFloat(w[3], f) &&
+                                            parseFloat(w[4], f),
+                                        "finger down|move ID X Y | finger up ID", error);
+                       },
+                       [](ScriptPlayer&, World&, const Line& line) {
+                           const auto& w = line.words;
+                           Input& input = Input::instance();
+                           long long id = 0;
+                           parseInt(w[2], id);
+                           if (w[1] == "down") input.touchDown(static_cast<int>(id), {floatOf(w[3]), floatOf(w[4])});
+                           if (w[1] == "move") input.touchMove(static_cast<int>(id), {floatOf(w[3]), floatOf(w[4])});
+                           if (w[1] == "up") input.touchUp(static_cast<int>(id));
+                           return true;
+                       }};
+        t["release-all"] = {[](const Words&, size_t n, std::string& error) { return usage(n == 0, "release-all", error); },
+                            [](ScriptPlayer&, World&, const Line&) {
+                                Input::instance().releaseAll();
+                                return true;
+                            }};
+        t["focus"] = {[](const Words& w, size_t n, std::string& error) {
+                          return usage(n == 1 && w[1] == "lost", "focus lost", error);
+                      },
+                      [](ScriptPlayer&, World& world, const Line&) {
+                          // As the window does when it loses focus: the scene says how the game pauses.
+                          for (OnFocusLost* glue : world.findObjectsOfType<OnFocusLost>()) invokeAll(glue->calls);
+                          return true;
+                      }};
+        t["window"] = {[](const Words& w, size_t n, std::string& error) {
+                           long long whole = 0;
+                           return usage(n == 2 && parseInt(w[1], whole) && whole >= 1 && whole <= 16384 &&
+                                            parseInt(w[2], whole) && whole >= 1 && whole <= 16384,
+                                        "window W H (pixels, 1 to 16384)", error);
+                       },
+                       [](ScriptPlayer&, World&, const Line& line) {
+                           long long width = 0, height = 0;
+                           parseInt(line.words[1], width);
+                           parseInt(line.words[2], height);
+                           Screen::setSize(static_cast<int>(width), static_cast<int>(height));
+                           return true;
+                       }};
+        t["key"] = {[](const Words& w, size_t n, std::string& error) {
+                        if (!usage(n == 2 && (w[1] == "down" || w[1] == "up" || w[1] == "tap"), "key down|up|tap KEY", error))
+                            return false;
+                        if (!parseKey(w[2])) {
+                            error = "unknown key '" + w[2] + "'";
+                            return false;
+                        }
+                        return true;
+                    },
+                    [](ScriptPlayer& p, World&, const Line& line) {
+                        const auto& w = line.words;
+                        const Key key = *parseKey(w[2]);
+                        Input::instance().setKey(key, w[1] != "up");
+                        if (w[1] == "tap") p.taps_.push_back({Tap::Kind::Key, static_cast<int>(key), "", 1});
+                        return true;
+                    }};
+        t["axis"] = {[](const Words& w, size_t n, std::string& error) {
+                         float f = 0;
+                         return usage(n == 2 && (w[2] == "off" || parseFloat(w[2], f)), "axis NAME VALUE|off", error);
+                     },
+                     [](ScriptPlayer&, World&, const Line& line) {
+                         const auto& w = line.words;
+                         if (w[2] == "off") {
+                             Input::instance().clearAxis(w[1]);
+                             return true;
+                         }
+                         Input::instance().setAxis(w[1], floatOf(w[2]));
+                         return true;
+                     }};
+        t["button"] = {[](const Words& w, size_t n, std::string& error) {
+                           return usage(n == 2 && (w[1] == "down" || w[1] == "up" || w[1] == "tap"),
+                                        "button down|up|tap NAME", error);
+                       },
+                       [](ScriptPlayer& p, World&, const Line& line) {
+                           const auto& w = line.words;
+                           Input::instance().setButton(w[2], w[1] != "up");
+                           if (w[1] == "tap") p.taps_.push_back({Tap::Kind::Button, 0, w[2], 1});
+                           return true;
+                       }};
+        t["click"] = {[](const Words&, size_t n, std::string& error) { return usage(n == 1, "click PATH", error); },
+                      [](ScriptPlayer& p, World& world, const Line& line) {
+                          const auto& w = line.words;
+                          GameObject* o = world.find(w[1]);
+                          if (!o) return p.fail(line, "click: no object at path '" + w[1] + "'");
+                          Button* b = o->getComponent<Button>();
+                          if (!b) return p.fail(line, "click: " + w[1] + " is not a button");
+                          if (!o->activeInHierarchy()) return p.fail(line, "click: button " + w[1] + " is hidden");
+                          if (!b->acceptsInput()) return p.fail(line, "click: button " + w[1] + " is not interactable");
+                          b->click();
+                          return true;
+                      }};
+        t["touch"] = {[](const Words& w, size_t n, std::string& error) {
+                          float f = 0;
+                          long long whole = 0;
+                          return usage((n == 2 || (n == 3 && parseInt(w[3], whole) && whole >= 0 && whole <= kLastFinger)) &&
+                                           parseFloat(w[1], f) && parseFloat(w[2], f),
+                                       "touch X Y [FINGER 0..9]", error);
+                      },
+                      [](ScriptPlayer&, World&, const Line& line) {
+                          const auto& w = line.words;
+                          Input& input = Input::instance();
+                          // Finger 0 is mirrored by the mouse pointer, as a phone's first finger is.
+                          const glm::vec2 at(floatOf(w[1]), floatOf(w[2]));
+                          const int finger = w.size() > 3 ? std::atoi(w[3].c_str()) : 0;
+                          input.touchDown(finger, at);  // a finger already down moves there
+                          if (finger == 0) input.setPointer(at, true);
+                          return true;
+                      }};
+        t["release"] = {[](const Words& w, size_t n, std::string& error) {
+                            long long whole = 0;
+                            return usage(n == 0 || (n == 1 && parseInt(w[1], whole) && whole >= 0 && whole <= kLastFinger),
+                                         "release [FINGER 0..9]", error);
+                        },
+                        [](ScriptPlayer&, World&, const Line& line) {
+                            const auto& w = line.words;
+                            Input& input = Input::instance();
+                            const int finger = w.size() > 1 ? std::atoi(w[1].c_str()) : 0;
+                            input.touchUp(finger);
+                            if (finger == 0) input.setPointer(Input::pointerPosition(), false);
+                            return true;
+                        }};
+        t["quit"] = {[](const Words&, size_t n, std::string& error) { return usage(n == 0, "quit", error); },
+                     [](ScriptPlayer& p, World&, const Line&) {
+                         p.quit_ = true;
+                         return true;
+                     }};
+        t["scene"] = {[](const Words&, size_t n, std::string& error) { return usage(n == 1, "scene NAME|INDEX", error); },
+                      [](ScriptPlayer& p, World& world, const Line& line) {
+                          // A failed load is logged and leaves the scene running: scripts check that path too.
+                          std::string why;
+                          if (!world.scenes().loadNow(line.words[1], &why))
+                              log::error(p.file_ + ":" + std::to_string(line.number) + ": scene " + line.words[1] +
+                                         " not loaded: " + why);
+                          return true;
+                      }};
+        t["screenshot"] = {[](const Words&, size_t n, std::string& error) { return usage(n == 1, "screenshot FILE", error); },
+                           [](ScriptPlayer& p, World&, const Line& line) {
+                               const auto& w = line.words;
+                               if (!p.screenshot) {
+                                   log::warn("screenshot " + w[1] + " skipped: nothing is rendered in this run");
+                                   return true;
+                               }
+                               if (w[1].empty()) return p.fail(line, "screenshot: no file name");
+                               std::string error;
+                               if (!p.screenshot(w[1], error)) return p.fail(line, "screenshot: " + error);
+                               return true;
+                           }};
+        t["expect-log"] = {[](const Words&, size_t n, std::string& error) { return usage(n == 1, "expect-log TEXT", error); },
+                           [](ScriptPlayer& p, World&, const Line& line) {
+                               const auto lines = log::capturedSince(p.logCursor_);
+                               for (size_t i = 0; i < lines.size(); ++i) {
+                                   if (lines[i].text.find(line.words[1]) != std::string::npos) {
+                                       p.logCursor_ += i + 1;
+                                       return true;
+                                   }
+                               }
+                               return p.fail(line, "expected a log line containing \"" + line.words[1] + "\"");
+                           }};
+        t["teleport"] = {[](const Words& w, size_t n, std::string& error) {
+                             float f = 0;
+                             return usage(n == 4 && parseFloat(w[2], f) && parseFloat(w[3], f) && parseFloat(w[4], f),
+                                          "teleport PATH X Y Z", error);
+                         },
+                         [](ScriptPlayer& p, World& world, const Line& line) {
+                             const auto& w = line.words;
+                             GameObject* o = world.find(w[1]);
+                             if (!o) return p.fail(line, "teleport: no object at path '" + w[1] + "'");
+                             o->transform().setPosition({floatOf(w[2]), floatOf(w[3]), floatOf(w[4])});
+                             return true;
+                         }};
+        t["find"] = {[](const Words& w, size_t n, std::string& error) {
+                         return usage(n == 1 && (w[1].rfind("tag:", 0) == 0 || TypeRegistry::instance().find(w[1])),
+                                      "find COMPONENT | find tag:TAG (with a known component type)", error);
+                     },
+                     [](ScriptPlayer&, World& world, const Line& line) {
+                         // Hidden objects are listed too: scripts look for what a scene keeps hidden.
+                         const auto& w = line.words;
+                         if (w[1].rfind("tag:", 0) == 0) {
+                             for (GameObject* o : world.findAllWithTag(w[1].substr(4), true))
+                                 log::info("found " + o->path());
+                         } else {
+                             const TypeInfo* type = TypeRegistry::instance().find(w[1]);
+                             world.visit(true, [&](GameObject& o) {
+                                 if (o.getComponent(*type)) log::info("found " + o.path());
+                                 return true;
+                             });
+                         }
+                         return true;
+                     }};
+        t["pref"] = {[](const Words& w, size_t n, std::string& error) {
+                         float f = 0;
+                         long long whole = 0;
+                         if (n >= 1 && w[1] == "dump") return usage(n == 1, "pref dump", error);
+                         if (n >= 1 && w[1] == "get") return usage(n == 2, "pref get KEY", error);
+                         if (n >= 1 && w[1] == "set") {
+                             if (!usage(n == 4 && (w[2] == "int" || w[2] == "float" || w[2] == "text"),
+                                        "pref set int|float|text KEY VALUE", error))
+                                 return false;
+                             if (w[2] == "int" && (!parseInt(w[4], whole) || whole < INT32_MIN || whole > INT32_MAX)) {
+                                 error = "pref set int needs a 32-bit whole number";
+                                 return false;
+                             }
+                             if (w[2] == "float" && !parseFloat(w[4], f)) {
+                                 error = "pref set float needs a number";
+                                 return false;
+                             }
+                             return true;
+                         }
+                         return usage(false, "pref set|get|dump ...", error);
+                     },
+                     [](ScriptPlayer& p, World&, const Line& line) { return p.runPref(line); }};
+        t["print"] = {[](const Words& w, size_t n, std::string& error) {
+                          if (n == 1 && !looksLikeMember(w[1])) return true;  // print PATH
+                          if (n == 2 && (w[2] == "position" || w[2] == "rotation")) return true;
+                          Target target;
+                          if (!splitTarget(w, 1, target, error)) return false;
+                          if (target.next != w.size()) return usage(false, "print [PATH] COMPONENT.FIELD", error);
+                          return memberIsField(target, error);
+                      },
+                      [](ScriptPlayer& p, World& world, const Line& line) { return p.runPrint(world, line); }};
+        t["set"] = {[](const Words& w, size_t, std::string& error) {
+                        Target target;
+                        if (!splitTarget(w, 1, target, error)) return false;
+                        if (target.next + 1 != w.size()) return usage(false, "set [PATH] COMPONENT.FIELD VALUE", error);
+                        return memberIsField(target, error);
+                    },
+                    [](ScriptPlayer& p, World& world, const Line& line) { return p.runSet(world, line); }};
+        t["call"] = {[](const Words& w, size_t, std::string& error) {
+                         Target target;
+                         if (!splitTarget(w, 1, target, error)) return false;
+                         const int args = static_cast<int>(w.size() - target.next);
+                         if (!target.member.type->operation(target.member.member, args)) {
+                             error = target.member.type->name + " has no operation '" + target.member.member +
+                                     "' taking " + std::to_string(args) + " argument(s)";
+                             return false;
+                         }
+                         return true;
+                     },
+                     [](ScriptPlayer& p, World& world, const Line& line) { return p.runCall(world, line); }};
+        t["expect"] = {[](const Words& w, size_t n, std::string& error) {
+                           if (n == 2 && (w[2] == "active" || w[2] == "hidden")) return true;
+                           Target target;
+                           if (!splitTarget(w, 1, target, error)) return false;
+                           if (target.next + 2 != w.size() ||
+                               std::find(std::begin(kCompare), std::end(kCompare), w[target.next]) == std::end(kCompare))
+                               return usage(false, "expect PATH active|hidden | expect [PATH] COMPONENT.FIELD == VALUE",
+                                            error);
+                           return memberIsField(target, error);
+                       },
+                       [](ScriptPlayer& p, World& world, const Line& line) { return p.runExpect(world, line); }};
+        return t;
+    }();
+    return table;
+}
+
+bool ScriptPlayer::check(const Line& line, std::string& error) const {
+    const auto& w = line.words;
+    if (auto it = commands().find(w[0]); it != commands().end()) return it->second.check(w, w.size() - 1, error);
+    if (auto it = extensions().find(w[0]); it != extensions().end()) {
+        std::vector<std::string> args(w.begin() + 1, w.end());
+        return !it->second.check || it->second.check(args, error);
+    }
+    error = "unknown command '" + w[0] + "'";
+    return false;
+}
+
 bool ScriptPlayer::run(World& world, const Line& line) {
     const auto& w = line.words;
-    const std::string& cmd = w[0];
-    Input& input = Input::instance();
-    std::string error;
-
-    if (cmd == "wait") {
-        parseNumber(w[1], secondsLeft_);
-        return true;
-    }
-    if (cmd == "frames" || cmd == "frame") {
-        long long n = 1;
-        if (cmd == "frames") parseInt(w[1], n);  // 0..INT_MAX, checked at load
-        framesLeft_ = static_cast<int>(n);
-        frameSeconds_.reset();
-        if (w.size() == 2 && cmd == "frame") frameSeconds_ = floatOf(w[1]);
-        if (w.size() == 3) frameSeconds_ = floatOf(w[2]);
-        return true;
-    }
-    if (cmd == "pointer") {
-        const glm::vec2 p(floatOf(w[2]), floatOf(w[3]));
-        if (w[1] == "move") {
-            input.setPointerPosition(p);
-        } else {
-            input.setPointer(p, w[1] == "down");
-        }
-        return true;
-    }
-    if (cmd == "finger") {
-        long long id = 0;
-        parseInt(w[2], id);
-        if (w[1] == "down") input.touchDown(static_cast<int>(id), {floatOf(w[3]), floatOf(w[4])});
-        if (w[1] == "move") input.touchMove(static_cast<int>(id), {floatOf(w[3]), floatOf(w[4])});
-        if (w[1] == "up") input.touchUp(static_cast<int>(id));
-        return true;
-    }
-    if (cmd == "release-all") {
-        input.releaseAll();
-        return true;
-    }
-    if (cmd == "focus") {
-        // As the window does when it loses focus: the scene says how the game pauses.
-        for (OnFocusLost* glue : world.findObjectsOfType<OnFocusLost>()) invokeAll(glue->calls);
-        return true;
-    }
-    if (cmd == "window") {
-        long long width = 0, height = 0;
-        parseInt(w[1], width);
-        parseInt(w[2], height);
-        Screen::setSize(static_cast<int>(width), static_cast<int>(height));
-        return true;
-    }
-    if (cmd == "key") {
-        const Key key = *parseKey(w[2]);
-        input.setKey(key, w[1] != "up");
-        if (w[1] == "tap") taps_.push_back({Tap::Kind::Key, static_cast<int>(key), "", 1});
-        return true;
-    }
-    if (cmd == "axis") {
-        if (w[2] == "off") {
-            input.clearAxis(w[1]);
-            return true;
-        }
-        input.setAxis(w[1], floatOf(w[2]));
-        return true;
-    }
-    if (cmd == "button") {
-        input.setButton(w[2], w[1] != "up");
-        if (w[1] == "tap") taps_.push_back({Tap::Kind::Button, 0, w[2], 1});
-        return true;
-    }
-    if (cmd == "touch") {
-        // Finger 0 is mirrored by the mouse pointer, as a phone's first finger is.
-        const glm::vec2 p(floatOf(w[1]), floatOf(w[2]));
-        const int finger = w.size() > 3 ? std::atoi(w[3].c_str()) : 0;
-        input.touchDown(finger, p);  // a finger already down moves there
-        if (finger == 0) input.setPointer(p, true);
-        return true;
-    }
-    if (cmd == "release") {
-        const int finger = w.size() > 1 ? std::atoi(w[1].c_str()) : 0;
-        input.touchUp(finger);
-        if (finger == 0) input.setPointer(Input::pointerPosition(), false);
-        return true;
-    }
-    if (cmd == "click") {
-        GameObject* o = world.find(w[1]);
-        if (!o) return fail(line, "click: no object at path '" + w[1] + "'");
-        Button* b = o->getComponent<Button>();
-        if (!b) return fail(line, "click: " + w[1] + " is not a button");
-        if (!o->activeInHierarchy()) return fail(line, "click: button " + w[1] + " is hidden");
-        if (!b->acceptsInput()) return fail(line, "click: button " + w[1] + " is not interactable");
-        b->click();
-        return true;
-    }
-    if (cmd == "call") {
-        Target t;
-        splitTarget(w, 1, t, error);
-        Component* c = componentOn(world, t, error);
-        if (!c) return fail(line, "call: " + error);
-        const int args = static_cast<int>(w.size() - t.next);
-        const OperationInfo* op = t.member.type->operation(t.member.member, args);
-        std::vector<Json> values;
-        for (size_t i = t.next; i < w.size(); ++i)
-            values.push_back(textToJson(op->parameterTypes[i - t.next], w[i]));
-        std::vector<std::string> errors;
-        LoadContext ctx;  // no file: the failure below names the script line
-        ctx.where = t.member.type->name + "." + t.member.member;
-        ctx.errors = &errors;
-        ctx.resolveNowIn = &world;
-        if (!op->invoke(*c, values, ctx)) return fail(line, "call: " + (errors.empty() ? "failed" : errors.front()));
-        return true;
-    }
-    if (cmd == "print") {
-        if (w.size() == 2 && !looksLikeMember(w[1])) {
-            GameObject* o = world.find(w[1]);
-            if (!o) return fail(line, "print: no object at path '" + w[1] + "'");
-            log::info(w[1] + " active=" + (o->activeInHierarchy() ? "1" : "0"));
-            return true;
-        }
-        if (w.size() == 3 && (w[2] == "position" || w[2] == "rotation")) {
-            GameObject* o = world.find(w[1]);
-            if (!o) return fail(line, "print: no object at path '" + w[1] + "'");
-            const glm::vec3 v = w[2] == "position" ? o->transform().position() : o->transform().eulerAngles();
-            log::info(w[1] + " " + w[2] + " = " + vec3Text(v));
-            return true;
-        }
-        Target t;
-        splitTarget(w, 1, t, error);
-        Component* c = componentOn(world, t, error);
-        if (!c) return fail(line, "print: " + error);
-        log::info(t.member.type->name + "." + t.member.member + " = " + printField(*c, t.member.member));
-        return true;
-    }
-    if (cmd == "find") {
-        if (w[1].rfind("tag:", 0) == 0) {
-            for (GameObject* o : world.findAllWithTag(w[1].substr(4), true)) log::info("found " + o->path());
-        } else {
-            const TypeInfo* type = TypeRegistry::instance().find(w[1]);
-            world.visit(true, [&](GameObject& o) {
-                if (o.getComponent(*type)) log::info("found " + o.path());
-                return true;
-            });
-        }
-        return true;
-    }
-    if (cmd == "set") {
-        Target t;
-        splitTarget(w, 1, t, error);
-        Component* c = componentOn(world, t, error);
-        if (!c) return fail(line, "set: " + error);
-        const std::string& value = w[t.next];
-        if (t.member.member == "enabled") {
-            if (value != "true" && value != "false" && value != "1" && value != "0")
-                return fail(line, "set: enabled takes true or false");
-            c->setEnabled(value == "true" || value == "1");
-            return true;
-        }
-        const FieldInfo* f = t.member.type->field(t.member.member);
-        std::vector<std::string> errors;
-        LoadContext ctx;  // no file: the failure below names the script line
-        ctx.objectPath = c->gameObject().path();
-        ctx.where = t.member.type->name + "." + t.member.member;
-        ctx.errors = &errors;
-        ctx.resolveNowIn = &world;
-        if (!f->load(t.member.type->self(c), textToJson(f->typeName, value), ctx) || !errors.empty())
-            return fail(line, "set: " + (errors.empty() ? std::string("bad value") : errors.front()));
-        return true;
-    }
-    if (cmd == "teleport") {
-        GameObject* o = world.find(w[1]);
-        if (!o) return fail(line, "teleport: no object at path '" + w[1] + "'");
-        o->transform().setPosition({floatOf(w[2]), floatOf(w[3]), floatOf(w[4])});
-        return true;
-    }
-    if (cmd == "pref") {
-        PrefStore* store = PrefStore::current();
-        if (!store) return fail(line, "pref: no preference store");
-        if (w[1] == "dump") {
-            for (const auto& e : store->entries()) {
-                std::string v = e.kind == PrefStore::Entry::Kind::Int     ? std::to_string(e.i)
-                                : e.kind == PrefStore::Entry::Kind::Float ? formatFloat(e.f)
-                                                                          : e.text;
-                log::info("pref " + e.key + " = " + v);
-            }
-        } else if (w[1] == "get") {
-            const auto entries = store->entries();
-            auto it = std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e.key == w[2]; });
-            if (it == entries.end()) {
-                log::info("pref " + w[2] + " absent");
-            } else {
-                std::string v = it->kind == PrefStore::Entry::Kind::Int     ? std::to_string(it->i)
-                                : it->kind == PrefStore::Entry::Kind::Float ? formatFloat(it->f)
-                                                                            : it->text;
-                log::info("pref " + w[2] + " = " + v);
-            }
-        } else {
-            long long whole = 0;
-            if (w[2] == "int" && parseInt(w[4], whole)) store->setInt(w[3], static_cast<int>(whole));
-            if (w[2] == "float") store->setFloat(w[3], floatOf(w[4]));
-            if (w[2] == "text") store->setString(w[3], w[4]);
-        }
-        return true;
-    }
-    if (cmd == "expect-log") {
-        const auto lines = log::capturedSince(logCursor_);
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].text.find(w[1]) != std::string::npos) {
-                logCursor_ += i + 1;
-                return true;
-            }
-        }
-        return fail(line, "expected a log line containing \"" + w[1] + "\"");
-    }
-    if (cmd == "expect") {
-        if (w.size() == 3 && (w[2] == "active" || w[2] == "hidden")) {
-            GameObject* o = world.find(w[1]);
-            if (!o) return fail(line, "expect: no object at path '" + w[1] + "'");
-            const bool want = w[2] == "active";
-            if (o->activeInHierarchy() != want)
-                return fail(line, "expected " + w[1] + " " + w[2] + ", it is " + (want ? "hidden" : "active"));
-            return true;
-        }
-        Target t;
-        splitTarget(w, 1, t, error);
-        Component* c = componentOn(world, t, error);
-        if (!c) return fail(line, "expect: " + error);
-        const std::string actual = printField(*c, t.member.member);
-        const std::string& op = w[t.next];
-        const std::string& expected = w[t.next + 1];
-        if (!compareValues(actual, op, expected))
-            return fail(line, "expected " + t.member.type->name + "." + t.member.member + " " + op + " " + expected +
-                                  ", it is " + actual);
-        return true;
-    }
-    if (cmd == "scene") {
-        // A failed load is logged and leaves the scene running: scripts check that path too.
-        std::string why;
-        if (!world.scenes().loadNow(w[1], &why))
-            log::error(file_ + ":" + std::to_string(line.number) + ": scene " + w[1] + " not loaded: " + why);
-        return true;
-    }
-    if (cmd == "screenshot") {
-        if (!screenshot) {
-            log::warn("screenshot " + w[1] + " skipped: nothing is rendered in this run");
-            return true;
-        }
-        if (w[1].empty()) return fail(line, "screenshot: no file name");
-        if (!screenshot(w[1], error)) return fail(line, "screenshot: " + error);
-        return true;
-    }
-    if (cmd == "quit") {
-        quit_ = true;
-        return true;
-    }
-    if (auto it = extensions().find(cmd); it != extensions().end()) {
+    if (auto it = commands().find(w[0]); it != commands().end()) return it->second.run(*this, world, line);
+    if (auto it = extensions().find(w[0]); it != extensions().end()) {
         std::vector<std::string> args(w.begin() + 1, w.end());
         std::string message;
         if (!it->second.run(world, args, message)) return fail(line, message);
         return true;
     }
-    return fail(line, "unknown command '" + cmd + "'");
+    return fail(line, "unknown command '" + w[0] + "'");
+}
+
+bool ScriptPlayer::runCall(World& world, const Line& line) {
+    const auto& w = line.words;
+    std::string error;
+    Target t;
+    Component* c = commandComponent(world, w, t, error);
+    if (!c) return fail(line, "call: " + error);
+    const int args = static_cast<int>(w.size() - t.next);
+    const OperationInfo* op = t.member.type->operation(t.member.member, args);
+    std::vector<Json> values;
+    for (size_t i = t.next; i < w.size(); ++i) values.push_back(textToJson(op->parameterTypes[i - t.next], w[i]));
+    std::vector<std::string> errors;
+    LoadContext ctx;  // no file: the failure below names the script line
+    ctx.where = t.member.type->name + "." + t.member.member;
+    ctx.errors = &errors;
+    ctx.resolveNowIn = &world;
+    if (!op->invoke(*c, values, ctx)) return fail(line, "call: " + (errors.empty() ? "failed" : errors.front()));
+    return true;
+}
+
+bool ScriptPlayer::runPrint(World& world, const Line& line) {
+    const auto& w = line.words;
+    std::string error;
+    if (w.size() == 2 && !looksLikeMember(w[1])) {
+        GameObject* o = world.find(w[1]);
+        if (!o) return fail(line, "print: no object at path '" + w[1] + "'");
+        log::info(w[1] + " active=" + (o->activeInHierarchy() ? "1" : "0"));
+        return true;
+    }
+    if (w.size() == 3 && (w[2] == "position" || w[2] == "rotation")) {
+        GameObject* o = world.find(w[1]);
+        if (!o) return fail(line, "print: no object at path '" + w[1] + "'");
+        const glm::vec3 v = w[2] == "position" ? o->transform().position() : o->transform().eulerAngles();
+        log::info(w[1] + " " + w[2] + " = " + vec3Text(v));
+        return true;
+    }
+    Target t;
+    Component* c = commandComponent(world, w, t, error);
+    if (!c) return fail(line, "print: " + error);
+    log::info(t.member.type->name + "." + t.member.member + " = " + printField(*c, t.member.member));
+    return true;
+}
+
+bool ScriptPlayer::runSet(World& world, const Line& line) {
+    const auto& w = line.words;
+    std::string error;
+    Target t;
+    Component* c = commandComponent(world, w, t, error);
+    if (!c) return fail(line, "set: " + error);
+    const std::string& value = w[t.next];
+    if (t.member.member == "enabled") {
+        if (value != "true" && value != "false" && value != "1" && value != "0")
+            return fail(line, "set: enabled takes true or false");
+        c->setEnabled(value == "true" || value == "1");
+        return true;
+    }
+    const FieldInfo* f = t.member.type->field(t.member.member);
+    std::vector<std::string> errors;
+    LoadContext ctx;  // no file: the failure below names the script line
+    ctx.objectPath = c->gameObject().path();
+    ctx.where = t.member.type->name + "." + t.member.member;
+    ctx.errors = &errors;
+    ctx.resolveNowIn = &world;
+    if (!f->load(t.member.type->self(c), textToJson(f->typeName, value), ctx) || !errors.empty())
+        return fail(line, "set: " + (errors.empty() ? std::string("bad value") : errors.front()));
+    return true;
+}
+
+bool ScriptPlayer::runPref(const Line& line) {
+    const auto& w = line.words;
+    PrefStore* store = PrefStore::current();
+    if (!store) return fail(line, "pref: no preference store");
+    if (w[1] == "dump") {
+        for (const auto& e : store->entries()) {
+            std::string v = e.kind == PrefStore::Entry::Kind::Int     ? std::to_string(e.i)
+                            : e.kind == PrefStore::Entry::Kind::Float ? formatFloat(e.f)
+                                                                      : e.text;
+            log::info("pref " + e.key + " = " + v);
+        }
+    } else if (w[1] == "get") {
+        const auto entries = store->entries();
+        auto it = std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e.key == w[2]; });
+        if (it == entries.end()) {
+            log::info("pref " + w[2] + " absent");
+        } else {
+            std::string v = it->kind == PrefStore::Entry::Kind::Int     ? std::to_string(it->i)
+                            : it->kind == PrefStore::Entry::Kind::Float ? formatFloat(it->f)
+                                                                        : it->text;
+            log::info("pref " + w[2] + " = " + v);
+        }
+    } else {
+        long long whole = 0;
+        if (w[2] == "int" && parseInt(w[4], whole)) store->setInt(w[3], static_cast<int>(whole));
+        if (w[2] == "float") store->setFloat(w[3], floatOf(w[4]));
+        if (w[2] == "text") store->setString(w[3], w[4]);
+    }
+    return true;
+}
+
+bool ScriptPlayer::runExpect(World& world, const Line& line) {
+    const auto& w = line.words;
+    std::string error;
+    if (w.size() == 3 && (w[2] == "active" || w[2] == "hidden")) {
+        GameObject* o = world.find(w[1]);
+        if (!o) return fail(line, "expect: no object at path '" + w[1] + "'");
+        const bool want = w[2] == "active";
+        if (o->activeInHierarchy() != want)
+            return fail(line, "expected " + w[1] + " " + w[2] + ", it is " + (want ? "hidden" : "active"));
+        return true;
+    }
+    Target t;
+    Component* c = commandComponent(world, w, t, error);
+    if (!c) return fail(line, "expect: " + error);
+    const std::string actual = printField(*c, t.member.member);
+    const std::string& op = w[t.next];
+    const std::string& expected = w[t.next + 1];
+    if (!compareValues(actual, op, expected))
+        return fail(line, "expected " + t.member.type->name + "." + t.member.member + " " + op + " " + expected +
+                              ", it is " + actual);
+    return true;
 }
 
 }  // namespace engine

@@ -91,6 +91,9 @@ public:
     // Puts the record's starting progress into the store that is current.
     void applyRecordProgress() const;
     const std::string& fileName() const { return file_; }
+    // The first line not yet run ("FILE:LINE"), when the game ends the run before its script
+    // does (the showroom's Quit); nothing once the script ran its own `quit`.
+    std::optional<std::string> firstUnplayed() const;
     // Every command line still to run is a frame wait (what is left to replay is time only).
     bool finished() const { return next_ >= lines_.size() && framesLeft_ == 0 && secondsLeft_ <= 1e-9; }
 
@@ -112,8 +115,16 @@ public:
     static void addCommand(const std::string& name, Extension extension);
 
 private:
+    // The built-in commands: one table of each command's check and run.
+    struct Command;
+    static const std::map<std::string, Command, std::less<>>& commands();
     bool check(const Line& line, std::string& error) const;
     bool run(World& world, const Line& line);
+    bool runCall(World& world, const Line& line);
+    bool runPrint(World& world, const Line& line);
+    bool runSet(World& world, const Line& line);
+    bool runPref(const Line& line);
+    bool runExpect(World& world, const Line& line);
     bool fail(const Line& line, const std::string& message);
 
     std::string file_;

@@ -7,6 +7,7 @@
 namespace engine {
 
 bool FieldTraits<CallBinding>::load(CallBinding& out, const Json& j, LoadContext& ctx) {
+    LoadContext::SettingValue setting(ctx, &out);
     if (!j.is_object() || !j.contains("call") || !j["call"].is_string()) {
         ctx.fail("expected {\"target\": PATH, \"call\": \"Component.Operation\"}");
         return false;

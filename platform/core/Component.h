@@ -80,6 +80,10 @@ public:
     virtual void fixedUpdate() { idle_ |= kIdleFixedUpdate; }
     virtual void lateUpdate() { idle_ |= kIdleLateUpdate; }
     virtual void onDestroy() {}
+    // A component destroyed without ever waking gets no onDestroy; what the engine made for it
+    // all the same (a physics body for a velocity copied onto a hidden template copy) is let
+    // go here.
+    virtual void releaseDormant() {}
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerStay(Collider& /*other*/) {}
     virtual void onTriggerExit(Collider& /*other*/) {}

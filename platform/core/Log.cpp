@@ -12,12 +12,70 @@
 namespace engine::log {
 namespace {
 
+// The captured lines, kept in blocks of text: a line logged while a scene is built would
+// otherwise be a small allocation of its own in the middle of the scene's memory, and the
+// thousands kept over a session would hold pages of every replaced scene.
+class Capture {
+public:
+    void add(Level level, std::string_view text) {
+        if (blocks_.empty() || blocks_.back().lines.size() >= kLinesPerBlock) {
+            blocks_.emplace_back();
+            blocks_.back().text.reserve(kBlockBytes);
+            blocks_.back().lines.reserve(kLinesPerBlock);
+            if (blocks_.size() > kBlocks) {
+                dropped_ += blocks_.front().lines.size();
+                blocks_.pop_front();
+            }
+        }
+        Block& b = blocks_.back();
+        b.lines.push_back({level, b.text.size(), text.size()});
+        b.text.append(text);
+    }
+    size_t dropped() const { return dropped_; }
+    size_t size() const {
+        size_t n = 0;
+        for (const Block& b : blocks_) n += b.lines.size();
+        return n;
+    }
+    // Lines from `from` on, counted from the oldest kept.
+    std::vector<Line> since(size_t from) const {
+        std::vector<Line> out;
+        for (const Block& b : blocks_) {
+            if (from >= b.lines.size()) {
+                from -= b.lines.size();
+                continue;
+            }
+            for (size_t i = from; i < b.lines.size(); ++i)
+                out.push_back({b.lines[i].level, b.text.substr(b.lines[i].begin, b.lines[i].length)});
+            from = 0;
+        }
+        return out;
+    }
+    void clear() {
+        dropped_ += size();
+        blocks_.clear();
+    }
+
+private:
+    // Some 2 MB: a session of hours keeps no more than one of minutes.
+    static constexpr size_t kLinesPerBlock = 1000;
+    static constexpr size_t kBlocks = 20;
+    static constexpr size_t kBlockBytes = 64 * 1024;
+    struct Entry {
+        Level level;
+        size_t begin, length;
+    };
+    struct Block {
+        std::string text;
+        std::vector<Entry> lines;
+    };
+    std::deque<Block> blocks_;
+    size_t dropped_ = 0;
+};
+
 struct State {
     std::mutex mutex;
-    // The capture keeps the latest lines only (a long soak logs a lot); indices stay absolute.
-    static constexpr size_t kKeep = 200000;
-    std::deque<Line> lines;
-    size_t dropped = 0;
+    Capture capture;
     std::vector<std::shared_ptr<spdlog::logger>> files;
     std::shared_ptr<spdlog::logger> out;
     bool echo = true;
@@ -51,11 +109,7 @@ const char* levelName(Level level) {
 void write(Level level, std::string_view text) {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    s.lines.push_back({level, std::string(text)});
-    if (s.lines.size() > State::kKeep) {
-        s.lines.pop_front();
-        ++s.dropped;
-    }
+    s.capture.add(level, text);
     std::string prefix = s.clock ? s.clock() : std::string();
     if (s.echo) {
         if (level == Level::Info) {
@@ -100,26 +154,23 @@ void setEchoToStdout(bool on) {
 
 std::vector<Line> captured() {
     std::lock_guard lock(state().mutex);
-    return {state().lines.begin(), state().lines.end()};
+    return state().capture.since(0);
 }
 
 size_t capturedCount() {
     std::lock_guard lock(state().mutex);
-    return state().dropped + state().lines.size();
+    return state().capture.dropped() + state().capture.size();
 }
 
 std::vector<Line> capturedSince(size_t from) {
     std::lock_guard lock(state().mutex);
-    const auto& lines = state().lines;
-    const size_t first = from > state().dropped ? from - state().dropped : 0;
-    if (first >= lines.size()) return {};
-    return {lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end()};
+    const Capture& c = state().capture;
+    return c.since(from > c.dropped() ? from - c.dropped() : 0);
 }
 
 void clearCaptured() {
     std::lock_guard lock(state().mutex);
-    state().dropped += state().lines.size();
-    state().lines.clear();
+    state().capture.clear();
 }
 
 void setClock(std::function<std::string()> clock) {

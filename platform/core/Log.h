@@ -28,8 +28,8 @@ void closeFiles();
 // Standard output echo; tests switch it off to keep their output readable.
 void setEchoToStdout(bool on);
 
-// What was logged, in order (the latest 200000 lines); script expectations read it. Indices
-// count every line since start.
+// What was logged, in order (the latest 20000 lines or so); script expectations read it.
+// Indices count every line since start.
 struct Line {
     Level level;
     std::string text;

@@ -32,7 +32,8 @@ void LoadContext::fail(const std::string& message) const {
     }
 }
 
-GameObject* resolvePath(World* world, GameObject* relativeRoot, const std::string& path, std::string& error) {
+GameObject* findByPath(const std::string& path, GameObject* relativeRoot,
+                       const std::function<GameObject*(const std::string&)>& findAbsolute, std::string& error) {
     if (path == "." || path.rfind("./", 0) == 0) {
         if (!relativeRoot) {
             error = "relative path '" + path + "' used outside a template";
@@ -42,7 +43,7 @@ GameObject* resolvePath(World* world, GameObject* relativeRoot, const std::strin
         if (!found) error = "no object at '" + path + "' in template copy " + relativeRoot->path();
         return found;
     }
-    GameObject* found = world ? world->find(path) : nullptr;
+    GameObject* found = findAbsolute(path);
     if (!found) error = "no object at path '" + path + "'";
     return found;
 }
@@ -50,7 +51,9 @@ GameObject* resolvePath(World* world, GameObject* relativeRoot, const std::strin
 void LoadContext::resolveObject(const std::string& path, std::function<bool(GameObject&, std::string&)> assign) {
     if (resolveNowIn || !pending) {
         std::string error;
-        GameObject* object = resolvePath(resolveNowIn ? resolveNowIn : World::current(), relativeRoot, path, error);
+        World* world = resolveNowIn ? resolveNowIn : World::current();
+        GameObject* object = findByPath(
+            path, relativeRoot, [world](const std::string& p) { return world ? world->find(p) : nullptr; }, error);
         if (!object) {
             fail(error);
             return;
@@ -58,7 +61,27 @@ void LoadContext::resolveObject(const std::string& path, std::function<bool(Game
         if (!assign(*object, error)) fail(error);
         return;
     }
-    pending->push_back({path, place(), relativeRoot, std::move(assign)});
+    pending->entries.push_back({path, place(), relativeRoot, std::move(assign)});
+}
+
+size_t PendingReferences::beginValue(const void* value) {
+    if (auto it = queuedBy_.find(value); it != queuedBy_.end()) {
+        for (size_t i = it->second.first; i < it->second.end && i < entries.size(); ++i) entries[i].assign = nullptr;
+    }
+    return entries.size();
+}
+
+void PendingReferences::endValue(const void* value, size_t firstEntry) {
+    if (firstEntry == entries.size()) {
+        queuedBy_.erase(value);
+        return;
+    }
+    queuedBy_[value] = {firstEntry, entries.size()};
+}
+
+void PendingReferences::clear() {
+    entries.clear();
+    queuedBy_.clear();
 }
 
 // ---- formatting ------------------------------------------------------------------------------

@@ -33,6 +33,33 @@ class Routine;
 class World;
 using Json = nlohmann::json;
 
+// References queued while a scene is built, resolved once every object exists. Each entry
+// writes into the value that queued it, so a value set again while the scene is built (a
+// template copy giving a list anew, an override) drops what its earlier setting queued: that
+// storage is replaced, and the later setting is the one that counts.
+class PendingReferences {
+public:
+    struct Entry {
+        std::string path;
+        std::string place;
+        GameObject* relativeRoot;
+        std::function<bool(GameObject&, std::string&)> assign;  // empty once dropped
+    };
+    std::vector<Entry> entries;
+
+    // Around the setting of one value (a reference, a call, a list of them): drops the entries
+    // of its previous setting, then keeps which entries this one queues.
+    size_t beginValue(const void* value);
+    void endValue(const void* value, size_t firstEntry);
+    void clear();
+
+private:
+    struct Span {
+        size_t first = 0, end = 0;
+    };
+    std::unordered_map<const void*, Span> queuedBy_;
+};
+
 // Where a value comes from, for error messages and for resolving references by path.
 class LoadContext {
 public:
@@ -52,14 +79,31 @@ public:
     // Queues (or performs) the resolution of an object path; `assign` receives the object.
     void resolveObject(const std::string& path, std::function<bool(GameObject&, std::string&)> assign);
 
-    struct Pending {
-        std::string path;
-        std::string place;
-        GameObject* relativeRoot;
-        std::function<bool(GameObject&, std::string&)> assign;
+    PendingReferences* pending = nullptr;
+
+    // Held while a value that may queue references into itself is set (see PendingReferences).
+    class SettingValue {
+    public:
+        SettingValue(LoadContext& ctx, const void* value)
+            : pending_(ctx.resolveNowIn ? nullptr : ctx.pending), value_(value),
+              first_(pending_ ? pending_->beginValue(value) : 0) {}
+        ~SettingValue() {
+            if (pending_) pending_->endValue(value_, first_);
+        }
+        SettingValue(const SettingValue&) = delete;
+        SettingValue& operator=(const SettingValue&) = delete;
+
+    private:
+        PendingReferences* pending_;
+        const void* value_;
+        size_t first_;
     };
-    std::vector<Pending>* pending = nullptr;
 };
+
+// An object by path: "." and "./Child" inside `relativeRoot` (a template copy), any other path
+// through `findAbsolute`; nullptr with the reason in `error` when there is none.
+GameObject* findByPath(const std::string& path, GameObject* relativeRoot,
+                       const std::function<GameObject*(const std::string&)>& findAbsolute, std::string& error);
 
 // Source→copy mapping used when a subtree is copied: references into the subtree are moved
 // to the copy, references outside it are kept.
@@ -205,6 +249,7 @@ struct FieldTraits<Ref<T>> {
     static constexpr const char* typeName = "reference";
     static bool load(Ref<T>& out, const Json& j, LoadContext& ctx) {
         if (j.is_null()) {
+            LoadContext::SettingValue setting(ctx, &out);
             out.reset();
             return true;
         }
@@ -212,6 +257,7 @@ struct FieldTraits<Ref<T>> {
             ctx.fail("expected an object path or null");
             return false;
         }
+        LoadContext::SettingValue setting(ctx, &out);
         Ref<T>* target = &out;
         // Generic lambda: GameObject is complete where this is instantiated.
         ctx.resolveObject(j.get<std::string>(), [target](auto& object, std::string& error) {
@@ -258,7 +304,8 @@ struct FieldTraits<std::vector<T>> {
             ctx.fail("expected an array");
             return false;
         }
-        // Reserve first: references queued for resolution point into the elements.
+        // References queued for resolution point into the elements: the old ones' go with them.
+        LoadContext::SettingValue setting(ctx, &out);
         out.clear();
         out.resize(j.size());
         const std::string where = ctx.where;

@@ -11,6 +11,14 @@ namespace {
 constexpr int kMaxDepth = 64;  // deeper hierarchies are taken as a broken file
 const char* const kObjectKeys[] = {"name",     "tag",   "layer",      "active",   "position", "rotation",
                                    "scale",    "template", "components", "children", "overrides"};
+
+// The name a description gives its object ("" when it gives none or no text).
+std::string nameIn(const nlohmann::json& desc) {
+    return desc.is_object() && desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : "";
+}
+std::string childPath(const std::string& parentPath, const std::string& name) {
+    return parentPath.empty() ? name : parentPath + "/" + name;
+}
 }  // namespace
 
 SceneLoader::SceneLoader(World& world, std::string file, const nlohmann::json& templates)
@@ -30,16 +38,11 @@ void SceneLoader::error(const std::string& path, const std::string& message) {
     errors_.push_back(file_ + ": " + (path.empty() ? std::string("(scene)") : path) + ": " + message);
 }
 
+// The synchronous build is the piecewise one without a budget.
 std::vector<std::shared_ptr<GameObject>> SceneLoader::buildObjects(const nlohmann::json& objects) {
-    std::vector<std::shared_ptr<GameObject>> roots;
-    if (!objects.is_array()) {
-        error("", "\"objects\" must be an array");
-        return roots;
-    }
-    for (const auto& desc : objects) {
-        if (auto o = buildObject(desc, "", nullptr, 0)) roots.push_back(std::move(o));
-    }
-    return roots;
+    beginObjects(objects);
+    buildMore(SIZE_MAX);
+    return std::move(roots_);
 }
 
 std::shared_ptr<GameObject> SceneLoader::buildTemplate(const std::string& templateName) {
@@ -62,18 +65,18 @@ std::shared_ptr<GameObject> SceneLoader::buildObject(const nlohmann::json& desc,
         tooMany_ = true;
         const std::string where = templateStack_.empty() ? std::string("the scene's own objects")
                                                          : "template '" + templateStack_.back() + "'";
-        std::string name = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : "";
+        std::string name = nameIn(desc);
         if (name.empty() && desc.contains("template") && desc["template"].is_string())
             name = "(a copy of template '" + desc["template"].get<std::string>() + "')";
-        error(parentPath.empty() ? name : parentPath + "/" + name,
+        error(childPath(parentPath, name),
               "the scene expands to more than " + std::to_string(kMaxObjects) + " objects (templates made of " +
                   "templates multiply); the limit was reached in " + where);
         return nullptr;
     }
     auto object = std::make_shared<GameObject>();
     object->world_ = &world_;
-    std::string name = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : "";
-    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    std::string name = nameIn(desc);
+    std::string path = childPath(parentPath, name);
 
     if (desc.contains("template")) {
         if (!desc["template"].is_string()) {
@@ -98,9 +101,9 @@ std::shared_ptr<GameObject> SceneLoader::buildObject(const nlohmann::json& desc,
             error(path, "template '" + templateName + "' may not itself start from a template");
             return nullptr;
         }
-        if (name.empty() && tdesc.contains("name") && tdesc["name"].is_string()) {
-            name = tdesc["name"].get<std::string>();
-            path = parentPath.empty() ? name : parentPath + "/" + name;
+        if (name.empty()) {
+            name = nameIn(tdesc);
+            path = childPath(parentPath, name);
         }
         templateStack_.push_back(templateName);
         const bool ok = applyObject(*object, tdesc, path, object.get(), depth);
@@ -263,37 +266,30 @@ bool SceneLoader::resolveReferences(const std::vector<std::shared_ptr<GameObject
 }
 
 bool SceneLoader::resolveMore(const std::vector<std::shared_ptr<GameObject>>& roots, size_t budget) {
-    for (; nextRef_ < pendingRefs_.size() && budget > 0; ++nextRef_, --budget) {
-        auto& p = pendingRefs_[nextRef_];
+    // Absolute paths start at the roots being built; spawned templates may also point at
+    // objects of the running scene.
+    auto findInScene = [&](const std::string& path) -> GameObject* {
+        std::string_view rest = path;
+        while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+        const size_t slash = rest.find('/');
+        const std::string_view first = rest.substr(0, slash);
+        const std::string_view below = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        for (const auto& r : roots)
+            if (r->name == first)
+                if (GameObject* found = r->find(below)) return found;
+        return resolveAgainstWorld_ ? world_.find(path) : nullptr;
+    };
+    auto& pending = pendingRefs_.entries;
+    for (; nextRef_ < pending.size() && budget > 0; ++nextRef_) {
+        auto& p = pending[nextRef_];
+        if (!p.assign) continue;  // its value was set again
+        --budget;
         std::string error;
-        GameObject* object = nullptr;
-        if (p.path == "." || p.path.rfind("./", 0) == 0) {
-            if (!p.relativeRoot) {
-                error = "relative path '" + p.path + "' used outside a template";
-            } else {
-                object = p.relativeRoot->find(p.path == "." ? std::string_view() : std::string_view(p.path).substr(2));
-                if (!object) error = "no object at '" + p.path + "' in this template copy";
-            }
-        } else {
-            std::string_view rest = p.path;
-            while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
-            const size_t slash = rest.find('/');
-            const std::string_view first = rest.substr(0, slash);
-            const std::string_view below = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-            for (const auto& r : roots) {
-                if (r->name == first) {
-                    object = r->find(below);
-                    if (object) break;
-                }
-            }
-            // Spawned templates may point at objects of the running scene.
-            if (!object && resolveAgainstWorld_) object = world_.find(p.path);
-            if (!object) error = "no object at path '" + p.path + "'";
-        }
+        GameObject* object = findByPath(p.path, p.relativeRoot, findInScene, error);
         if (object && !p.assign(*object, error)) object = nullptr;
         if (!object) errors_.push_back(p.place + ": " + error);
     }
-    if (nextRef_ < pendingRefs_.size()) return false;
+    if (nextRef_ < pending.size()) return false;
     pendingRefs_.clear();
     nextRef_ = 0;
     return true;
@@ -354,8 +350,8 @@ void SceneLoader::startObject(const nlohmann::json& desc, const std::string& par
     ++built_;
     auto object = std::make_shared<GameObject>();
     object->world_ = &world_;
-    const std::string name = desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : "";
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    const std::string name = nameIn(desc);
+    const std::string path = childPath(parentPath, name);
     if (name.empty()) {
         error(path, "object without a name");
         place(nullptr);

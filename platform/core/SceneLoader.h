@@ -95,7 +95,7 @@ private:
     const nlohmann::json& templates_;
     std::vector<std::string> errors_;
     std::vector<std::string> templateStack_;
-    std::vector<LoadContext::Pending> pendingRefs_;
+    PendingReferences pendingRefs_;
     bool resolveAgainstWorld_ = false;
     size_t built_ = 0;
     bool tooMany_ = false;  // past kMaxObjects: reported once, nothing more is built

@@ -1,5 +1,9 @@
 #include "platform/core/World.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 
@@ -349,8 +353,13 @@ void World::destroyTree(GameObject& object) {
             c->onDisable();
         }
     }
-    for (auto& c : comps)
-        if (c->awoken_) c->onDestroy();
+    for (auto& c : comps) {
+        if (c->awoken_) {
+            c->onDestroy();
+        } else {
+            c->releaseDormant();
+        }
+    }
     for (auto& c : comps) {
         c->destroyed_ = true;
         if (c->liveIndex_ != SIZE_MAX && c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) {
@@ -383,6 +392,12 @@ void World::freeDestroyed() {
             std::erase_if(c->list, [](const Component* comp) { return comp->destroyed_; });
     destroyedSinceFree_ = false;
     graveyard_.clear();
+#if defined(__GLIBC__)
+    // A replaced scene frees tens of megabytes in pieces; the allocator would keep the pages it
+    // could give back, and each load's new pattern would leave a little more of them held.
+    if (sceneFreed_) malloc_trim(0);
+#endif
+    sceneFreed_ = false;
     if (deadLive_ > 64 && deadLive_ * 4 > live_.size()) {
         std::erase(live_, nullptr);
         for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
@@ -405,6 +420,7 @@ void World::replaceScene(std::unique_ptr<Scene> next) {
     std::vector<std::shared_ptr<GameObject>> oldRoots = std::move(activeScene_->roots);
     for (auto& r : oldRoots) destroyTree(*r);
     for (auto& r : oldRoots) graveyard_.push_back(r);
+    sceneFreed_ = true;
     activeScene_ = std::move(next);
     std::vector<GameObject*> roots;
     for (auto& r : activeScene_->roots) {

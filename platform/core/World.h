@@ -174,6 +174,7 @@ private:
     std::unique_ptr<Scene> activeScene_;
     std::vector<std::shared_ptr<GameObject>> survivors_;
     std::vector<std::shared_ptr<GameObject>> graveyard_;
+    bool sceneFreed_ = false;  // the graveyard holds a replaced scene
     std::vector<Component*> live_;       // awoken components in wake order; null = gone
     bool destroyedSinceFree_ = false;    // components were destroyed since freeDestroyed
     Callees fixedUpdates_, updates_, lateUpdates_;

@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,13 +14,35 @@ float tanHalfFov(float degrees) {
     const float clamped = std::fmin(std::fmax(degrees, 1.0f), 179.0f);
     return std::tan(clamped * 0.5f / kRadToDeg);
 }
+
+// The cameras that are enabled on a shown object, of every world.
+std::vector<Camera*>& enabledCameras() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
 }  // namespace
+
+void Camera::onEnable() { enabledCameras().push_back(this); }
+void Camera::onDisable() { std::erase(enabledCameras(), this); }
 
 Camera* Camera::main() {
     World* world = World::current();
     if (!world) return nullptr;
+    // One enabled camera tagged as the main one is the answer; with several (or one not yet
+    // told it is enabled, in a scene still waking) scene order decides, as it always has.
+    Camera* only = nullptr;
+    int candidates = 0;
+    for (Camera* c : enabledCameras()) {
+        if (c->gameObject().world() != world || c->gameObject().tag != kMainTag || !c->isActiveAndEnabled()) continue;
+        only = c;
+        ++candidates;
+    }
+    return candidates == 1 ? only : mainBySceneOrder(*world);
+}
+
+Camera* Camera::mainBySceneOrder(World& world) {
     Camera* found = nullptr;
-    world->visit(false, [&](GameObject& o) {
+    world.visit(false, [&](GameObject& o) {
         if (o.tag != kMainTag) return true;
         for (Camera* c : o.getComponents<Camera>())
             if (c->isActiveAndEnabled()) {

@@ -36,8 +36,12 @@ public:
     float viewportHeight = 1.0f;
     bool isInset() const { return viewportWidth < 1.0f || viewportHeight < 1.0f; }
 
-    // nullptr when no camera qualifies.
+    // nullptr when no camera qualifies. Asked every frame (aiming): the enabled cameras are
+    // kept, so the answer looks at them, not at every object of the city.
     static Camera* main();
+
+    void onEnable() override;
+    void onDisable() override;
 
     float aspect() const;
     // Through a screen point, from the near plane outwards.
@@ -49,6 +53,9 @@ public:
     // a point in front has positive w).
     glm::mat4 viewMatrix() const;
     glm::mat4 projectionMatrix() const;
+
+private:
+    static Camera* mainBySceneOrder(World& world);
 };
 REFLECT(Camera, FIELD(fieldOfView), FIELD(nearClipPlane), FIELD(farClipPlane), FIELD(depth), FIELD(backgroundColor),
         FIELD(orthographic), FIELD(orthographicSize), FIELD(viewportX), FIELD(viewportY), FIELD(viewportWidth),

@@ -65,4 +65,11 @@ broken '{"templates": {"T": {"name": "T", "children": [{"template": "T"}]}}, "ob
 cp "$(dirname "$0")/../../content/scenes/Sandbox.json" "$work/content/scenes/"
 printf 'scene Broken\nexpect-log "not loaded; the running scene stays"\nexpect Timers active\n' > "$work/live.script"
 expect 0 "the running scene stays" -- --headless --content "$work/content" --scene Sandbox --script "$work/live.script"
+# The game quitting (the showroom's Quit) before the script ends: exit 1 naming the first line
+# not played; a quit during the script's last wait is its end.
+printf 'frames 2\nclick Menu/Quit\nframes 1\nexpect Menu active\n' > "$work/quit.script"
+expect 1 "the game quit before the script ended: $work/quit.script:4 and the lines after it were not played" \
+  -- --headless --scene MainMenu --script "$work/quit.script"
+printf 'frames 2\nclick Menu/Quit\nframes 3\n' > "$work/quit-last.script"
+expect 0 "" -- --headless --scene MainMenu --script "$work/quit-last.script"
 echo "errors: ok"

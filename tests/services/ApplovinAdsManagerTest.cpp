@@ -265,13 +265,14 @@ TEST_F(ApplovinAdsManagerTest, PausedGameHoldsTheRetryDelays) {
     EXPECT_TRUE(timesOf("Load Reward AppLovin").empty());
 }
 
-TEST_F(ApplovinAdsManagerTest, FirstWrapperIsTheInstanceAndEveryWrapperSurvivesLoads) {
+TEST_F(ApplovinAdsManagerTest, FirstWrapperIsTheInstanceAndOnlyItSurvivesLoads) {
     EXPECT_FALSE(ApplovinAdsManager::Instance);
     loadWrapper();
     frames(1);
     ApplovinAdsManager* first = wrapper();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(&first->gameObject(), world->find("Ads"));
+    const size_t handlers = sdk().rewardedEvents.loaded.size();
 
     writeScene("Second", R"([{"name": "Ads2", "components": [{"type": "ApplovinAdsManager", "LovinInters": "inters-0002"}]}])");
     ASSERT_TRUE(world->scenes().loadNow("Second"));
@@ -279,18 +280,20 @@ TEST_F(ApplovinAdsManagerTest, FirstWrapperIsTheInstanceAndEveryWrapperSurvivesL
     EXPECT_EQ(wrapper(), first);  // a later wrapper does not replace it
     ASSERT_NE(world->find("Ads"), nullptr);
     ASSERT_NE(world->find("Ads2"), nullptr);
-    EXPECT_EQ(world->survivors().size(), 2u);
+    EXPECT_EQ(world->survivors().size(), 1u);
     const auto said = lines();
     EXPECT_EQ(std::count(said.begin(), said.end(), "Initial Max AppLovin"), 2);  // both started
 
-    // Going to another scene keeps both; destroying the first leaves no Instance.
+    // Going to another scene keeps the first only, and none of the later one's handlers;
+    // destroying the first leaves no Instance.
     writeScene("Third", R"([])");
     ASSERT_TRUE(world->scenes().loadNow("Third"));
+    frames(1);
     EXPECT_EQ(wrapper(), first);
+    EXPECT_EQ(world->find("Ads2"), nullptr);
+    EXPECT_EQ(sdk().rewardedEvents.loaded.size(), handlers);
     world->destroy(first->gameObject());
     EXPECT_FALSE(ApplovinAdsManager::Instance);
-    frames(1);
-    EXPECT_NE(world->find("Ads2"), nullptr);
 }
 
 TEST_F(ApplovinAdsManagerTest, DestroyedWrapperHearsNothingMore) {

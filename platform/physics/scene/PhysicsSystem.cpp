@@ -217,8 +217,36 @@ void PhysicsSystem::writeBack() {
     for (Rigidbody* b : bodies_) b->writeBack();
 }
 
+namespace {
+// Keeps the first contact of each (receiver, other) pair, in their order, and gives the pairs'
+// keys sorted in `keys`.
+template <class ContactList, class Key>
+void keepFirstOfEach(ContactList& list, std::vector<std::pair<Key, size_t>>& order, std::vector<Key>& keys) {
+    order.clear();
+    for (size_t i = 0; i < list.size(); ++i) order.push_back({Key{list[i].receiver, list[i].other}, i});
+    std::sort(order.begin(), order.end());
+    keys.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && order[i].first == order[i - 1].first) {
+            list[order[i].second].receiver = nullptr;  // a later one of the pair: dropped below
+            continue;
+        }
+        keys.push_back(order[i].first);
+        ++kept;
+    }
+    if (kept != list.size()) std::erase_if(list, [](const auto& c) { return c.receiver == nullptr; });
+}
+
+template <class Key>
+bool holds(const std::vector<Key>& sortedKeys, const Key& key) {
+    return std::binary_search(sortedKeys.begin(), sortedKeys.end(), key);
+}
+}  // namespace
+
 void PhysicsSystem::deliverEvents() {
     using physics::EventKind;
+    using Key = ContactKey;
     const std::vector<physics::Event>& events = backend_.events();
 
     // Who hears an event of a collider: its object, and its body's object when that differs.
@@ -238,18 +266,10 @@ void PhysicsSystem::deliverEvents() {
         c.own = &own;
         return c;
     };
-    struct KeyHash {
-        size_t operator()(const std::pair<const void*, const void*>& k) const {
-            return std::hash<const void*>()(k.first) * 31u ^ std::hash<const void*>()(k.second);
-        }
-    };
-    using Key = std::pair<const void*, const void*>;
 
-    // Trigger overlaps now, one per (receiving object, other collider).
-    std::vector<Contact> now;
-    std::unordered_map<Key, size_t, KeyHash> nowIndex;
-    std::vector<Contact> collisions;
-    std::unordered_map<Key, size_t, KeyHash> collisionIndex;
+    // Trigger overlaps now, one per (receiving object, other collider), the first event's.
+    now_.clear();
+    collisions_.clear();
     for (const physics::Event& e : events) {
         Collider* own = componentOf(e.collider);
         Collider* other = componentOf(e.other);
@@ -261,39 +281,41 @@ void PhysicsSystem::deliverEvents() {
         receiversOf(*own, receivers);
         for (GameObject* r : receivers) {
             if (!r) continue;
-            const Key key{r, other};
-            auto& list = overlapping ? now : collisions;
-            auto& index = overlapping ? nowIndex : collisionIndex;
-            if (index.count(key)) continue;
-            index.emplace(key, list.size());
+            auto& list = overlapping ? now_ : collisions_;
             list.push_back(makeContact(r, *own, *other));
             list.back().event = &e;
         }
     }
-    std::unordered_map<Key, size_t, KeyHash> prevIndex;
-    for (size_t i = 0; i < overlaps_.size(); ++i) prevIndex.emplace(Key{overlaps_[i].receiver, overlaps_[i].other}, i);
+    keepFirstOfEach(now_, keyOrder_, nowKeys_);
+    keepFirstOfEach(collisions_, keyOrder_, collisionKeys_);
+    previousKeys_.clear();
+    for (const Contact& c : overlaps_) previousKeys_.push_back(Key{c.receiver, c.other});
+    std::sort(previousKeys_.begin(), previousKeys_.end());
 
     // Callbacks may hide, destroy, disable: every test is made at the moment of delivery.
-    auto deliver = [](const Contact& c, auto&& call) {
+    auto deliver = [this](const Contact& c, auto&& call) {
         std::shared_ptr<GameObject> receiver = c.receiverRef.lock();
         if (!receiver || receiver->isDestroyed() || !receiver->activeInHierarchy()) return;
-        const std::vector<std::shared_ptr<Component>> components = receiver->components();
-        for (const auto& component : components)
+        // A copy: a callback may add or remove components.
+        receiverComponents_.assign(receiver->components().begin(), receiver->components().end());
+        for (const auto& component : receiverComponents_)
             if (component->isActiveAndEnabled()) call(*component);
+        receiverComponents_.clear();
     };
 
-    std::vector<Contact> previous = std::move(overlaps_);
-    overlaps_ = now;
-    for (const Contact& c : previous)
-        if (!nowIndex.count(Key{c.receiver, c.other}))
+    previous_.clear();
+    previous_.swap(overlaps_);
+    overlaps_.assign(now_.begin(), now_.end());
+    for (const Contact& c : previous_)
+        if (!holds(nowKeys_, Key{c.receiver, c.other}))
             deliver(c, [&](Component& r) { r.onTriggerExit(*c.other); });
-    for (const Contact& c : now)
-        if (!prevIndex.count(Key{c.receiver, c.other}))
+    for (const Contact& c : now_)
+        if (!holds(previousKeys_, Key{c.receiver, c.other}))
             deliver(c, [&](Component& r) { r.onTriggerEnter(*c.other); });
-    for (const Contact& c : now)
-        if (prevIndex.count(Key{c.receiver, c.other}))
+    for (const Contact& c : now_)
+        if (holds(previousKeys_, Key{c.receiver, c.other}))
             deliver(c, [&](Component& r) { r.onTriggerStay(*c.other); });
-    for (const Contact& c : collisions) {
+    for (const Contact& c : collisions_) {
         Collision info;
         info.collider = c.other;
         info.gameObject = c.otherObject.get();
@@ -307,6 +329,10 @@ void PhysicsSystem::deliverEvents() {
         info.impactSpeed = c.event->impactSpeed;
         deliver(c, [&](Component& r) { r.onCollisionEnter(info); });
     }
+    // What the step held of the objects goes now, as it always did at the step's end.
+    previous_.clear();
+    now_.clear();
+    collisions_.clear();
 }
 
 }  // namespace engine

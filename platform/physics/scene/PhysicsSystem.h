@@ -130,6 +130,14 @@ private:
     int syncThreads_ = 1;
     // Trigger overlaps after the last step: (receiving object, other collider) pairs.
     std::vector<Contact> overlaps_;
+    // A step's event delivery works in these, kept from step to step so that it allocates
+    // nothing once the game runs: the contacts now, the step's collisions and the overlaps
+    // before it, their (receiver, other) keys sorted for looking up, a receiver's components.
+    using ContactKey = std::pair<const void*, const void*>;
+    std::vector<Contact> now_, collisions_, previous_;
+    std::vector<std::pair<ContactKey, size_t>> keyOrder_;
+    std::vector<ContactKey> nowKeys_, collisionKeys_, previousKeys_;
+    std::vector<std::shared_ptr<Component>> receiverComponents_;
 };
 
 // A world pose with the scale that goes with it.

@@ -86,6 +86,8 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+    // A hidden copy given a velocity has its body made already (see body()).
+    void releaseDormant() override { onDestroy(); }
 
 private:
     friend class PhysicsSystem;

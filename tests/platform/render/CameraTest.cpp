@@ -27,6 +27,16 @@ TEST_F(CameraTest, TheMainCameraIsTheFirstShownEnabledOneTaggedMainCamera) {
     object("Off").setActive(false);
     object("Chase").setActive(false);
     EXPECT_EQ(Camera::main(), nullptr);  // the minimap camera is not tagged
+    // The answer follows cameras shown again, retagged and destroyed.
+    object("Chase").setActive(true);
+    EXPECT_EQ(Camera::main(), &chase());
+    object("Minimap").tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), &component<Camera>("Minimap"));  // first in scene order
+    object("Minimap").tag = "Untagged";
+    world->destroy(object("Chase"));
+    EXPECT_EQ(Camera::main(), nullptr);
+    frames(1);
+    EXPECT_EQ(Camera::main(), nullptr);
 }
 
 TEST_F(CameraTest, TheScreenCentreLooksStraightAhead) {

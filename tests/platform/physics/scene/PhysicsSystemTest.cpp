@@ -352,5 +352,22 @@ TEST_F(Events, ReceiversMayHideThemselvesAndSceneLoadsDropOverlaps) {
     EXPECT_EQ(physics().backend().colliderCount(), 0u);
 }
 
+// A pool copies a hidden vehicle: the copy's velocity, copied with its other fields, makes its
+// body while it has never been shown. Such a copy going with its scene takes the body along.
+TEST_F(Events, HiddenCopiesThatNeverWokeLeaveNoBodiesBehind) {
+    GameObject& model = object("Model", {0, 0, 0});
+    box(model);
+    body(model, false);
+    model.setActive(false);
+    steps(1);
+    for (int i = 0; i < 3; ++i) world->instantiate(model, {0.0f, 0.0f, 5.0f * static_cast<float>(i + 1)}, identityRotation());
+    steps(1);
+    ASSERT_GT(physics().backend().bodyCount(), 1u);  // the copies' bodies exist already
+    world->replaceScene(std::make_unique<Scene>());
+    steps(3);
+    EXPECT_EQ(physics().backend().bodyCount(), 0u);
+    EXPECT_EQ(physics().backend().colliderCount(), 0u);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -7,10 +7,14 @@
 //   2. advances every voice by the frame's unscaled time × its pitch — sound ignores the time
 //      scale; a paused game silences through the listener volume — and drops the ones that
 //      reached the end of a clip that does not loop (a voice started this frame stays at 0),
-//   3. takes each source's volume, mute, loop, pitch and position as they are now, and the
-//      world's listener volume, which scales every voice (one-shots included, also one started
-//      just before the volume went to 0),
-//   4. hands the result to the sound device, when one is open.
+//   3. takes each source's volume, mute, loop, pitch, bus and position as they are now, the
+//      bus volumes (the player's settings, shared by every world) and the world's listener
+//      volume, which scales every voice (one-shots included, also one started just before the
+//      volume went to 0); the Music bus ducks while a result jingle plays,
+//   4. keeps at most `voiceLimit()` voices sounding: the loudest at the listener (volume ×
+//      distance fade), so a street full of cars costs the device a few voices; the others
+//      are culled (silent, still advancing) until they are among the loudest again,
+//   5. hands the result to the sound device, when one is open.
 // A voice ends with its source: stopped, disabled, hidden or destroyed.
 //
 // Made for a World when its first audio source wakes, and hooked into it: the hook owns the
@@ -50,6 +54,20 @@ public:
     // The voice of the source's own clip, or nullptr.
     const AudioVoice* mainVoiceOf(const AudioSource& source) const;
 
+    // The player's volume of a bus, 0..1 (the settings panel sets Music and the rest).
+    static void setBusVolume(AudioBus bus, float volume);
+    static float busVolume(AudioBus bus);
+    // The Music bus's duck now: 1, or less while a result jingle plays.
+    float musicDuck() const { return musicDuck_; }
+    static constexpr float kDuckedMusic = 0.25f;
+
+    // At most this many voices sound at once (at least 1).
+    void setVoiceLimit(int limit);
+    int voiceLimit() const { return voiceLimit_; }
+    static constexpr int kDefaultVoiceLimit = 24;
+    // Voices sounding now (not culled).
+    int audibleVoiceCount() const;
+
     bool hasDevice() const { return output_ != nullptr; }
     AudioOutput* output() { return output_.get(); }
 
@@ -74,6 +92,8 @@ private:
     // Takes the source's settings into the voice; false when the voice has to end.
     bool refresh(AudioVoice& voice) const;
     void pushToDevice();
+    // Bus volumes, the duck and the voice limit (steps 3 and 4 of the frame).
+    void mix(float dt);
 
     World& world_;
     std::vector<AudioVoice> voices_;
@@ -85,7 +105,12 @@ private:
     std::vector<Pending> pending_;
     std::unique_ptr<AudioOutput> output_;
     unsigned long long nextId_ = 1;
+    int voiceLimit_ = kDefaultVoiceLimit;
+    float musicDuck_ = 1.0f;
+    std::vector<AudioVoice*> ranked_;
     Vec3 listenerPosition_{0.0f};
+    Vec3 listenerVelocity_{0.0f};
+    bool listenerPlaced_ = false;
     Quat listenerRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

@@ -9,9 +9,6 @@
 namespace engine {
 namespace {
 
-constexpr float kReferenceDistance = 5.0f;
-constexpr float kMaxDistance = 200.0f;
-
 ALCdevice* deviceOf(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* contextOf(void* p) { return static_cast<ALCcontext*>(p); }
 
@@ -94,7 +91,7 @@ void AudioOutput::sync(const std::vector<AudioVoice>& voices, float listenerGain
     kept.reserve(voices.size());
     std::unordered_set<unsigned long long> stillRefused;
     for (const AudioVoice& v : voices) {
-        if (!v.clip) continue;
+        if (!v.clip || v.culled) continue;
         if (refused_.count(v.id)) {
             stillRefused.insert(v.id);
             continue;
@@ -113,18 +110,23 @@ void AudioOutput::sync(const std::vector<AudioVoice>& voices, float listenerGain
                 continue;
             }
             alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-            alSourcef(source, AL_REFERENCE_DISTANCE, kReferenceDistance);
-            alSourcef(source, AL_MAX_DISTANCE, kMaxDistance);
+            alSourcef(source, AL_REFERENCE_DISTANCE, kVoiceReferenceDistance);
+            alSourcef(source, AL_MAX_DISTANCE, kVoiceMaxDistance);
             fresh = true;
         }
         kept[v.id] = source;
-        alSourcef(source, AL_GAIN, v.sourceGain);
+        alSourcef(source, AL_GAIN, v.mixGain);
         alSourcef(source, AL_PITCH, std::max(v.pitch, 0.01f));
         alSourcei(source, AL_LOOPING, v.loop && !v.oneShot ? AL_TRUE : AL_FALSE);
         ALfloat p[3] = {0.0f, 0.0f, 0.0f};
-        if (v.spatial) toAl(v.worldPosition, p);
+        ALfloat velocity[3] = {0.0f, 0.0f, 0.0f};
+        if (v.spatial) {
+            toAl(v.worldPosition, p);
+            toAl(v.velocity, velocity);
+        }
         alSourcei(source, AL_SOURCE_RELATIVE, v.spatial ? AL_FALSE : AL_TRUE);
         alSourcefv(source, AL_POSITION, p);
+        alSourcefv(source, AL_VELOCITY, velocity);
         if (fresh) {
             alSourcef(source, AL_SEC_OFFSET, static_cast<ALfloat>(v.position));
             alSourcePlay(source);
@@ -140,11 +142,14 @@ void AudioOutput::sync(const std::vector<AudioVoice>& voices, float listenerGain
     refused_ = std::move(stillRefused);
 }
 
-void AudioOutput::setListener(const Vec3& position, const Quat& rotation) {
+void AudioOutput::setListener(const Vec3& position, const Quat& rotation, const Vec3& velocity) {
     if (!makeCurrent()) return;
     ALfloat p[3];
     toAl(position, p);
     alListenerfv(AL_POSITION, p);
+    ALfloat v[3];
+    toAl(velocity, v);
+    alListenerfv(AL_VELOCITY, v);
     ALfloat at[3], up[3];
     toAl(rotation * kForward, at);
     toAl(rotation * kWorldUp, up);

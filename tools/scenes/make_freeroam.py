@@ -52,7 +52,8 @@ def west_walk(block):
 # A car described by a few numbers: every showroom car, every parked car and the traffic pool
 # are built from these, so each looks different while all share the same working parts.
 STYLES = {
-    # name: length, width, body height, cabin (length, height, offset back), wheel radius, extras
+    # name: length, width, body height, cabin (length, height, offset back), wheel radius, extras;
+    # each sounds like the motor of ENGINES below
     "sedan": dict(length=4.3, width=1.8, body=0.56, cabin=(2.2, 0.62, 0.25), wheel=0.35),
     "hatch": dict(length=3.6, width=1.7, body=0.6, cabin=(2.0, 0.66, 0.5), wheel=0.32),
     "van": dict(length=4.8, width=1.95, body=0.8, cabin=(3.4, 0.8, 0.55), wheel=0.36),
@@ -64,6 +65,11 @@ STYLES = {
     "round": dict(length=4.1, width=1.8, body=0.5, cabin=(2.0, 0.56, 0.55), wheel=0.34, round=True),
     "limo": dict(length=5.0, width=1.85, body=0.55, cabin=(2.6, 0.6, 0.3), wheel=0.35),
 }
+
+# The motor each body style sounds with (the synthesized clips "engine-...").
+ENGINES = {"sedan": "engine-sedan", "hatch": "engine-hatch", "van": "engine-van", "coupe": "engine-sport",
+           "wedge": "engine-sport", "racer": "engine-sport", "lifted": "engine-van", "suv": "engine-van",
+           "round": "engine-hatch", "limo": "engine-sedan"}
 
 # The showroom's ten vehicles in showroom order (index = the stored "SelectedCar").
 SHOWROOM = [
@@ -169,7 +175,7 @@ def car(name, style, paint, ai=True, with_driver=False, **extra):
         {"type": "CarController", "groundMask": [city.LAYER_GROUND], "trafficSpeedLimit": city.TRAFFIC_SPEED,
          "wheels": [{"model": "./" + n, "steer": front, "drive": not front, "handbrake": not front}
                     for n, _, _, front in wheels],
-         "lights": "./Lights", "brakeLights": "./BrakeLights",
+         "lights": "./Lights", "brakeLights": "./BrakeLights", "engineClip": ENGINES[style],
          "carSounds": {"openDoor": "./DoorOpenSound", "closeDoor": "./DoorCloseSound"}},
         {"type": "CarRig", "handleTrigger": "./Handle", "door": "./DoorPivot", "sitPoint": "./Seat",
          "driver": "./Seat/Driver" if with_driver else None,
@@ -222,10 +228,11 @@ def player(at, yaw):
          "constraints": {"freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True}},
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "centre": [0, 0.9, 0]},
         {"type": "NavObstacle"},
-        {"type": "AudioSource"},
+        # The driving music the boarding starts, looping until the player gets out.
+        {"type": "AudioSource", "loop": True, "bus": "Music", "volume": 0.5},
         *animated(),
         {"type": "WalkingCharacter", "m_StepInterval": 0.45, "footsSoundActive": True,
-         "m_FootstepSounds": ["footstep-1", "footstep-2", "footstep-3", "footstep-4"], "m_AudioSource": "Player"},
+         "m_FootstepSounds": ["footstep-1", "footstep-2", "footstep-3", "footstep-4"], "m_AudioSource": "Player/Feet"},
         {"type": "WalkingInput"},
         {"type": "DriveVehicle",
          "characterComponents": {"myRigidbody": "Player", "myCollider": "Player", "myNavObstacle": "Player",
@@ -241,6 +248,7 @@ def player(at, yaw):
             shape("Wedge", "GuideArrow", size=[0.36, 0.16, 0.8])]),
         # Where the arrow goes while the player is in a vehicle: over its roof.
         obj("ArrowPos", [0, 3.2, 0]),
+        obj("Feet", components=[{"type": "AudioSource", "volume": 0.8}]),
         figure("Body", shirt="PlayerSuit"),
         map_icon("MapIconPlayer", 3.0),
     ]
@@ -467,6 +475,7 @@ def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSS
             obj("MainCamera", r2(cam_at), [15, 180, 0], tag="MainCamera", components=[
                 {"type": "Camera", "farClipPlane": 600},
                 {"type": "AudioSource", "clip": "engine-loop", "loop": True, "volume": 0.8},
+                {"type": "AmbientBed"},
                 {"type": "WalkCamera", "target": "Player", "distance": 5, "height": 2.6, "lookHeight": 1.4,
                  "collisionMask": [0]},
                 {"type": "ChaseCamera", "enabled": False, "distance": 7, "height": 2.4, "Angle": 8}]),

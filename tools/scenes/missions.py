@@ -394,7 +394,7 @@ def install_hud(roam, hud):
                        [call("HUD", "UIManager.OK"), hide(HUD + "LosePanel")], "#1565C0"),
                 button("TryAgain", [0.5, 0.5], [170, -70], [300, 110], "Try again",
                        [call("HUD", "UIManager.ReloadTheScene")], "#1565C0", shown=False)])]),
-        obj("WinAudio", components=[{"type": "AudioSource", "clip": "win-jingle"}]),
+        obj("WinAudio", components=[{"type": "AudioSource", "clip": "win-jingle", "bus": "Interface"}]),
         obj("Confetti", active=False, children=[placed("Sparkle", "CoinSparkle", [0, 0, 0])]),
     ]
     at = [c["name"] for c in hud["children"]].index("PausePanel")

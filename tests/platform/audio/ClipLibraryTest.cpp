@@ -165,7 +165,8 @@ TEST(ClipLibrary, EachMotorIsLoudestAtItsFiringRateAndTheMotorsDiffer) {
         ASSERT_GT(hz, 0) << name;
         const double fundamental = strengthAt(*clip, hz);
         for (int other = 20; other <= 600; other += 2) {
-            if (other != hz) EXPECT_LT(strengthAt(*clip, other), fundamental) << name << " at " << other << " Hz";
+            if (other == hz) continue;
+            EXPECT_LT(strengthAt(*clip, other), fundamental) << name << " at " << other << " Hz";
         }
         for (int seen : rates) EXPECT_NE(seen, hz) << name;
         rates.push_back(hz);

@@ -251,7 +251,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                 input.beginFrame();
                 world.frame(frameDt);
                 input.setJournalOpen(true);
-                if (options->replay) {
+                if (options->replay || (options->realTime && presenter)) {
                     if (pace.afterFrame(frameDt)) presenter->present(world);
                 } else if (presenter) {
                     const float took = presenter->present(world);

@@ -59,6 +59,7 @@ AudioMixer::AudioMixer(World& world) : world_(world) {
     std::string why;
     output_ = AudioOutput::open(why);
     if (!output_) log::warnOnce("audio.no-device", "no sound device (" + why + "): playing silent");
+    else log::info("sound device open: " + output_->deviceName());
 }
 
 AudioMixer::~AudioMixer() = default;

@@ -159,6 +159,7 @@ REFLECT(VehicleDrive, FIELD(AIVScript), FIELD(wheels), FIELD(groundMask), FIELD(
         FIELD(suspensionStiffness), FIELD(suspensionDamping), FIELD(suspensionCompression), FIELD(frictionSlip),
         FIELD(rollInfluence), FIELD(engineSound), FIELD(engineClip), FIELD(engineVolume), FIELD(minPitch), FIELD(maxPitch), FIELD(lights),
         FIELD(brakeLights), FIELD(trafficSpeedLimit), FIELD(speedLimitSlack), FIELD(cornerGrip),
-        FIELD(minCornerSpeed), FIELD(trafficReverseLimit))
+        FIELD(minCornerSpeed), FIELD(trafficReverseLimit), READONLY(currentGear, currentGear),
+        READONLY(motorRPM, motorRPM), READONLY(tyreSlip, tyreSlip))
 
 }  // namespace engine

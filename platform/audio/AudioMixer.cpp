@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/audio/AudioProfile.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -48,6 +49,13 @@ float AudioMixer::busVolume(AudioBus bus) {
     return i < 0 || i >= kAudioBusCount ? 1.0f : busVolumes()[static_cast<size_t>(i)];
 }
 
+bool AudioMixer::hasVoices(const AudioSource& source) const { return voiceCount_.count(&source) != 0; }
+
+bool AudioMixer::forget(const AudioVoice& v) {
+    if (auto it = voiceCount_.find(v.owner); it != voiceCount_.end() && --it->second <= 0) voiceCount_.erase(it);
+    return true;
+}
+
 void AudioMixer::setVoiceLimit(int limit) { voiceLimit_ = std::max(limit, 1); }
 
 int AudioMixer::audibleVoiceCount() const {
@@ -59,7 +67,7 @@ AudioMixer::AudioMixer(World& world) : world_(world) {
     std::string why;
     output_ = AudioOutput::open(why);
     if (!output_) log::warnOnce("audio.no-device", "no sound device (" + why + "): playing silent");
-    else log::info("sound device open: " + output_->deviceName());
+    else if (noteDeviceClock) log::info("sound device open: " + output_->deviceName());
 }
 
 AudioMixer::~AudioMixer() = default;
@@ -119,11 +127,17 @@ void AudioMixer::start(AudioSource& source, const ClipData& clip, bool oneShot, 
     if (!refresh(v)) return;
     v.mixGain = v.sourceGain * busVolume(v.bus);
     v.gain = v.mixGain * world_.listenerVolume();
+    ++voiceCount_[v.owner];
     voices_.push_back(std::move(v));
 }
 
 void AudioMixer::stop(const AudioSource& source, bool oneShotsToo) {
-    std::erase_if(voices_, [&](const AudioVoice& v) { return v.owner == &source && (oneShotsToo || !v.oneShot); });
+    if (!hasVoices(source)) return;
+    std::erase_if(voices_, [&](const AudioVoice& v) {
+        const bool ends = v.owner == &source && (oneShotsToo || !v.oneShot);
+        if (ends) forget(v);
+        return ends;
+    });
 }
 
 void AudioMixer::schedule(AudioSource& source, double dueGameTime) {
@@ -155,6 +169,7 @@ bool AudioMixer::refresh(AudioVoice& v) const {
 }
 
 void AudioMixer::frame() {
+    AudioProfile::Scope profile;
     const Clock& clock = world_.clock();
 
     // Delayed plays that are due. play() may schedule again; take the due ones out first.
@@ -170,12 +185,12 @@ void AudioMixer::frame() {
 
     const double dt = std::isfinite(clock.unscaledDelta) ? std::max(0.0f, clock.unscaledDelta) : 0.0;
     std::erase_if(voices_, [&](AudioVoice& v) {
-        if (!refresh(v)) return true;
+        if (!refresh(v)) return forget(v);
         if (v.startFrame == clock.frame) return false;
         v.position += dt * v.pitch;
         const double length = v.clip->lengthSeconds();
         if (v.position < length) return false;
-        if (!v.loop || length <= 0.0) return true;
+        if (!v.loop || length <= 0.0) return forget(v);
         v.position = std::fmod(v.position, length);
         return false;
     });
@@ -211,7 +226,21 @@ void AudioMixer::mix(float dt) {
 }
 
 void AudioMixer::pushToDevice() {
-    if (output_) output_->sync(voices_, world_.listenerVolume());
+    if (!output_) return;
+    output_->sync(voices_, world_.listenerVolume());
+    // The device plays on its own clock; in a run that keeps to the clock, when the game falls
+    // behind it (or catches up), the log says so in steps of a tenth of a second: what was
+    // heard at a game time can be found in a recording.
+    played_ += std::max(0.0, static_cast<double>(world_.clock().unscaledDelta));
+    if (!noteDeviceClock) return;
+    const double device = output_->clockSeconds();
+    if (device < 0.0) return;
+    const double behind = device - played_;
+    if (std::fabs(behind - noted_) >= 0.1) {
+        noted_ = behind;
+        log::info("sound device clock " + std::to_string(device) + " s: the game is " + std::to_string(behind) +
+                  " s behind it");
+    }
 }
 
 }  // namespace engine

@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioOutput.h"
@@ -51,6 +52,8 @@ public:
 
     const std::vector<AudioVoice>& voices() const { return voices_; }
     std::vector<const AudioVoice*> voicesOf(const AudioSource& source) const;
+    // Whether the source has a voice (its own clip or a one-shot): no scan of the voices.
+    bool hasVoices(const AudioSource& source) const;
     // The voice of the source's own clip, or nullptr.
     const AudioVoice* mainVoiceOf(const AudioSource& source) const;
 
@@ -67,6 +70,10 @@ public:
     static constexpr int kDefaultVoiceLimit = 24;
     // Voices sounding now (not culled).
     int audibleVoiceCount() const;
+
+    // Set by a run that keeps to the clock (--real-time): the log says when the device opened
+    // and notes its clock whenever the game drifts from it.
+    static inline bool noteDeviceClock = false;
 
     bool hasDevice() const { return output_ != nullptr; }
     AudioOutput* output() { return output_.get(); }
@@ -91,12 +98,15 @@ public:
 private:
     // Takes the source's settings into the voice; false when the voice has to end.
     bool refresh(AudioVoice& voice) const;
+    // Takes an ending voice off its source's count; true (for erase_if).
+    bool forget(const AudioVoice& voice);
     void pushToDevice();
     // Bus volumes, the duck and the voice limit (steps 3 and 4 of the frame).
     void mix(float dt);
 
     World& world_;
     std::vector<AudioVoice> voices_;
+    std::unordered_map<const AudioSource*, int> voiceCount_;  // voices per source
     struct Pending {
         std::weak_ptr<AudioSource> source;
         const AudioSource* owner = nullptr;
@@ -106,6 +116,8 @@ private:
     std::unique_ptr<AudioOutput> output_;
     unsigned long long nextId_ = 1;
     int voiceLimit_ = kDefaultVoiceLimit;
+    double played_ = 0.0;  // unscaled seconds of frames since the device opened
+    double noted_ = 0.0;   // how far behind the device the game was last said to be
     float musicDuck_ = 1.0f;
     std::vector<AudioVoice*> ranked_;
     Vec3 listenerPosition_{0.0f};

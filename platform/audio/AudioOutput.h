@@ -32,6 +32,8 @@ public:
     void setListener(const Vec3& position, const Quat& rotation, const Vec3& velocity);
 
     const std::string& deviceName() const { return deviceName_; }
+    // Seconds the device has played since it opened; -1 when it cannot say.
+    double clockSeconds() const;
     // Device sources now playing (one per voice the device could take).
     size_t sourceCount() const { return sources_.size(); }
 
@@ -46,6 +48,10 @@ private:
     std::unordered_map<const ClipData*, unsigned> buffers_;
     std::unordered_map<unsigned long long, unsigned> sources_;  // voice id → device source
     std::unordered_set<unsigned long long> refused_;            // voices the device had no room for
+    std::vector<unsigned> free_;                                // stopped sources, kept for the next voices
+    // Built each frame (members, so the frame allocates nothing once they have grown).
+    std::unordered_map<unsigned long long, unsigned> kept_;
+    std::unordered_set<unsigned long long> stillRefused_;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include "platform/audio/AudioBus.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace engine {
 
@@ -69,5 +70,11 @@ REFLECT(AudioSource, PROPERTY(clip, clip, setClip), FIELD(volume), FIELD(pitch),
         FIELD(spatial), FIELD(playOnAwake), FIELD(bus), PROPERTY(isPlaying, isPlaying, setPlaying), OPERATION(play),
         OPERATION_AS(playOneShot, void (Self::*)(const AudioClip&)),
         OPERATION_AS(playOneShot, void (Self::*)(const AudioClip&, float)), OPERATION(playDelayed), OPERATION(stop))
+
+// Plays a clip once at a position, from an object of its own that goes when the clip is over:
+// the sound outlives what made it (a barrier broken, a drum blown up, a wreck, a shot). Returns
+// the source, or nullptr for an empty or unknown clip.
+AudioSource* playClipAt(World& world, const AudioClip& clip, const Vec3& position, float volume = 1.0f,
+                        AudioBus bus = AudioBus::Effects);
 
 }  // namespace engine

@@ -408,9 +408,10 @@ ClipData tyreSkid() {
 }
 
 ClipData tyreRoll() {
-    // Tyres on tarmac: a low roar with a little hiss over it.
+    // Tyres on tarmac: a roar in the middle of the range (above the motors' notes) with a
+    // little hiss over it.
     Buffer b(kRate, true);
-    ringNoise(b, 1.0f, 250, 424);
+    ringNoise(b, 1.0f, 1000, 424, 300);
     ringNoise(b, 0.15f, 3000, 425, 1500);
     return finish("tyre-road", b, kEffectPeak * 0.7f);
 }

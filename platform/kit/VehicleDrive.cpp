@@ -238,7 +238,7 @@ void VehicleDrive::update() {
     const bool on = status_ != VehicleStatus::EmptyOff;
     if (GameObject* l = lights.get()) l->setActive(on);
     if (GameObject* b = brakeLights.get()) b->setActive(on && braking_);
-    voice_.update(*this, throttle_, tyreSlip(), Time::deltaTime());
+    voice_.update(*this, throttle_, Time::deltaTime());
 }
 
 float VehicleDrive::tyreSlip() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioProfile.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -82,7 +83,8 @@ void VehicleVoice::ensureSources(VehicleDrive& drive) {
 
 AudioSource* VehicleVoice::engineSource() const { return engine_.lock().get(); }
 
-void VehicleVoice::update(VehicleDrive& drive, float throttle, float slip, float dt) {
+void VehicleVoice::update(VehicleDrive& drive, float throttle, float dt) {
+    AudioProfile::Scope profile;
     const bool on = drive.status() != VehicleStatus::EmptyOff;
     if (!on && !made_) return;  // a parked vehicle makes nothing until it is first started
     ensureSources(drive);
@@ -97,7 +99,7 @@ void VehicleVoice::update(VehicleDrive& drive, float throttle, float slip, float
         keepLooping(*s, on);
     }
     if (auto tyres = tyres_.lock()) {
-        const float skid = speed > 8.0f ? std::clamp(slip, 0.0f, 1.0f) : 0.0f;
+        const float skid = speed > 8.0f ? std::clamp(drive.tyreSlip(), 0.0f, 1.0f) : 0.0f;
         tyres->volume = skid * 0.8f;
         tyres->pitch = 0.9f + 0.2f * skid;
         keepLooping(*tyres, skid > 0.05f);

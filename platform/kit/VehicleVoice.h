@@ -44,7 +44,7 @@ ImpactSound impactSound(float speed);
 
 class VehicleVoice {
 public:
-    void update(VehicleDrive& drive, float throttle, float slip, float dt);
+    void update(VehicleDrive& drive, float throttle, float dt);
     void impact(VehicleDrive& drive, const Collision& collision);
     void silence();
 

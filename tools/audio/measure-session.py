@@ -79,16 +79,20 @@ class Session:
 
 
 # Where the player stands to walk into each parked vehicle's handle zone (a step away from it).
-BOARD_FROM = {"ParkedSedan": (-104.24, -4.3), "ParkedHatch": (39.81, 67.4), "ParkedVan": (111.685, -4.0),
+BOARD_FROM = {"ParkedSedan": (-104.24, -4.3), "ParkedHatch": (39.81, 65.4), "ParkedVan": (111.685, -6.0),
               "ParkedBike": (-31.3, -4.5)}
 
 
-def board(s, vehicle, hint=False):
+def board(s, vehicle):
+    """Walks into the vehicle's handle zone and holds F through the boarding (a car's hint put
+    away first: the first handle zone shows it)."""
     x, z = BOARD_FROM[vehicle]
-    s.add("teleport Player %g 0.1 %g" % (x, z), "wait 0.5", "key down up", "wait 1.0", "key up up", "wait 0.3")
-    if hint:
+    s.add("teleport Player %g 0.1 %g" % (x, z), "wait 0.5", "key down up", "wait 1.0", "key up up", "wait 0.3",
+          "expect HUD/Controls/GetIn active")
+    bike = vehicle == "ParkedBike"
+    if not bike:
         s.add("click HUD/VehicleHint/Ok", "frames 1")
-    s.add("key down f", "wait 4.2", "key up f", "wait 0.3",
+    s.add("key down f", "wait %g" % (2.2 if bike else 4.2), "key up f", "wait 0.3",
           "expect %s AIVehicle.vehicleStatus == Player" % vehicle)
 
 
@@ -118,7 +122,7 @@ def journey():
     s.add("key up up")
     s.wait(1.0)
     s.begin("boarding")
-    board(s, "ParkedSedan", hint=True)
+    board(s, "ParkedSedan")
     s.begin("full throttle")
     s.add("key down up")
     s.wait(12.0, vehicle="ParkedSedan")
@@ -130,12 +134,16 @@ def journey():
     s.wait(2.0)
     s.add("key up space")
     s.begin("crash")
+    # Up to speed again, then a hard right into the block beside the street: the kerb, the
+    # lampposts, the buildings.
     s.add("key down up")
-    s.wait(2.5)
+    s.wait(4.0)
     s.add("key down right")
-    s.wait(3.5, vehicle="ParkedSedan")
-    s.add("key up right", "key up up")
-    s.wait(2.0)
+    s.wait(0.6)
+    s.add("key up right")
+    s.wait(2.9, vehicle="ParkedSedan")
+    s.add("key up up")
+    s.wait(1.0)
     s.begin("getting out")
     s.add("key down f", "frames 3", "key up f")
     s.wait(3.0)
@@ -146,9 +154,10 @@ def vehicle_run(vehicle):
     s = Session()
     s.add("frames 2")
     s.wait(5.2)
-    board(s, vehicle, hint=True)
+    board(s, vehicle)
     # The engine alone: the music and the city's bed down.
-    s.add("set Player AudioSource.volume 0", "set MainCamera AmbientBed.bedVolume 0",
+    seat = "PlayerSeat" if vehicle == "ParkedBike" else "Seat"
+    s.add("set %s/%s/Player AudioSource.volume 0" % (vehicle, seat), "set MainCamera AmbientBed.bedVolume 0",
           "set MainCamera AmbientBed.windVolume 0")
     s.begin("idle")
     s.wait(2.0)
@@ -160,7 +169,7 @@ def vehicle_run(vehicle):
 
 
 def run(build, session, out, name, scene=None):
-    """Plays a session; returns (samples, seconds the device opened at in game time, printed values)."""
+    """Plays a session; returns (samples, the recording's clock, printed values)."""
     os.makedirs(out, exist_ok=True)
     wav = os.path.join(out, name + ".wav")
     conf = os.path.join(out, name + ".conf")
@@ -172,29 +181,51 @@ def run(build, session, out, name, scene=None):
         f.write(session.text())
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", ALSOFT_CONF=conf)
     env.pop("ALSOFT_DRIVERS", None)
-    cmd = [os.path.join(build, "game", "citydrive"), "--data-dir", data, "--real-time", "--seed", "1", "--script", script]
+    cmd = [os.path.join(build, "game", "citydrive"), "--data-dir", data, "--real-time", "--seed", "1",
+           "--window", "640x360", "--script", script]
     if scene:
         cmd += ["--scene", scene]
     done = subprocess.run(cmd, env=env, capture_output=True, text=True)
     if done.returncode != 0:
         sys.exit("%s: the game ended with %d:\n%s%s" % (name, done.returncode, done.stdout[-2000:], done.stderr[-2000:]))
-    opened = 0.0
+    # Where each game time is in the recording: the device clock at a game time, and the log
+    # notes the device's own clock whenever the game fell behind it (or caught up).
+    notes = []
     with open(os.path.join(data, "citydrive.log")) as f:
         for line in f:
-            m = re.match(r"\[\d+ ([\d.]+)\] info: sound device open", line)
+            m = re.match(r"\[\d+ ([\d.]+)\] info: sound device (open|clock ([\d.]+) s)", line)
             if m:
-                opened = float(m.group(1))
-                break
+                notes.append((float(m.group(1)), float(m.group(3) or 0.0)))
+    if not notes:
+        sys.exit("%s: the log does not say the sound device opened" % name)
+    clock = Clock(notes)
     speeds = [float(m.group(1)) for m in re.finditer(r"vehicleSpeed = ([-\d.e]+)", done.stdout)]
     pitches = [float(m.group(1)) for m in re.finditer(r"AudioSource.pitch = ([-\d.e]+)", done.stdout)]
     raw = subprocess.run(["sox", "-V1", wav, "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "1", "-"],
                          capture_output=True, check=True).stdout
-    return np.frombuffer(raw, dtype=np.float32), opened, list(zip(speeds, pitches))
+    return np.frombuffer(raw, dtype=np.float32), clock, list(zip(speeds, pitches))
 
 
-def piece(samples, opened, start, end):
-    a = max(0, int((start - opened) * RATE))
-    b = max(a, int((end - opened) * RATE))
+class Clock:
+    """Game time to seconds into the recording."""
+
+    def __init__(self, notes):
+        self.notes = notes  # (game time, device seconds), in order
+
+    def __call__(self, game):
+        at, device = self.notes[0]
+        for g, d in self.notes:
+            if g <= game:
+                at, device = g, d
+        return device + (game - at)
+
+    def __str__(self):
+        return "the device opened at %.2f s of game time, %d notes of its clock" % (self.notes[0][0], len(self.notes) - 1)
+
+
+def piece(samples, clock, start, end):
+    a = max(0, int(clock(start) * RATE))
+    b = max(a, int(clock(end) * RATE))
     return samples[a:b]
 
 
@@ -222,14 +253,22 @@ def fundamental(x, low=25.0, high=260.0):
     return float(freqs[band][np.argmax(spectrum[band])])
 
 
-def pitch_run(samples, opened, probe_times, values):
+def pitch_run(samples, clock, probe_times, values):
     """(speed, motor pitch, measured fundamental) at each probe."""
     out = []
     for t, (speed, pitch) in zip(probe_times, values):
-        f = fundamental(piece(samples, opened, t - 0.25, t))
+        f = fundamental(piece(samples, clock, t - 0.25, t))
         if not math.isnan(f):
             out.append((speed, pitch, f))
     return np.array(out)
+
+
+def within_gears(v, p, f):
+    """The mean correlation of fundamental and speed within each gear (a gear ends where the
+    motor's pitch falls)."""
+    cuts = [0] + [i for i in range(1, len(p)) if p[i] < p[i - 1] - 0.1] + [len(p)]
+    rs = [np.corrcoef(v[a:b], f[a:b])[0, 1] for a, b in zip(cuts, cuts[1:]) if b - a >= 4]
+    return float(np.mean(rs)) if rs else float("nan")
 
 
 def main():
@@ -241,23 +280,24 @@ def main():
     args = ap.parse_args()
 
     s = journey()
-    samples, opened, values = run(args.build, s, args.out, "journey")
-    print("journey: %.1f s recorded (the device opened at %.2f s of game time)" % (len(samples) / RATE, opened))
+    samples, clock, values = run(args.build, s, args.out, "journey")
+    print("journey: %.1f s recorded (%s)" % (len(samples) / RATE, clock))
     print("%-14s %8s %8s %8s" % ("stretch", "seconds", "dBFS", "silent"))
     for name, start, end in s.marks:
-        x = piece(samples, opened, start, end)
+        x = piece(samples, clock, start, end)
         print("%-14s %8.1f %8.1f %7.0f%%" % (name, end - start, db(x), 100 * silent_share(x)))
 
     # The engine's pitch against the speed through the run from standstill.
     run_start, run_end = next((a, b) for n, a, b in s.marks if n == "full throttle")
     times = [t for t, line in s.probes if "vehicleSpeed" in line]
     inside = [i for i, t in enumerate(times) if run_start < t <= run_end]
-    r = pitch_run(samples, opened, [times[i] for i in inside], [values[i] for i in inside])
+    r = pitch_run(samples, clock, [times[i] for i in inside], [values[i] for i in inside])
     if len(r) > 2:
         v, p, f = r.T
         print("full throttle from standstill: speed %.0f..%.0f, fundamental %.0f..%.0f Hz" % (v.min(), v.max(), f.min(), f.max()))
-        print("  correlation of the fundamental with the speed %.2f, with the motor's pitch %.2f;"
-              " fundamental / pitch = %.1f Hz (median)" % (np.corrcoef(v, f)[0, 1], np.corrcoef(p, f)[0, 1], np.median(f / p)))
+        print("  correlation of the fundamental with the speed %.2f overall, %.2f within a gear (mean), with the"
+              " motor's pitch %.2f; fundamental / pitch = %.1f Hz (median)" % (
+                  np.corrcoef(v, f)[0, 1], within_gears(v, p, f), np.corrcoef(p, f)[0, 1], np.median(f / p)))
         print("  speed/fundamental each half second: " + ", ".join("%.0f/%.0f" % (a, c) for a, _, c in r[1::2]))
 
     if args.spectrograms:
@@ -270,7 +310,7 @@ def main():
                 ("sound-menu.png", (0.0, menu[1]), "City Drive: splash, consent and showroom", None),
                 ("sound-drive.png", (drive_start, drive_end),
                  "City Drive: boarding, full throttle, braking, crash (0-2 kHz)", "4k")):
-            cmd = ["sox", "-V1", wav, "-n", "remix", "-", "trim", "%.2f" % max(0.0, a - opened), "%.2f" % (b - a)]
+            cmd = ["sox", "-V1", wav, "-n", "remix", "-", "trim", "%.2f" % max(0.0, clock(a)), "%.2f" % (clock(b) - clock(a))]
             if rate:
                 cmd += ["rate", rate]
             cmd += ["spectrogram", "-x", "1000", "-y", "400", "-z", "90", "-t", title,
@@ -280,17 +320,17 @@ def main():
 
     if args.skip_vehicles:
         return
-    print("%-12s %8s %14s %10s %12s %12s" % ("vehicle", "idle Hz", "throttle Hz", "at speed", "corr speed", "corr pitch"))
+    print("%-12s %8s %14s %10s %12s %12s" % ("vehicle", "idle Hz", "throttle Hz", "top at", "corr gear", "corr pitch"))
     for vehicle in ("ParkedHatch", "ParkedSedan", "ParkedVan", "ParkedBike"):
         s = vehicle_run(vehicle)
-        samples, opened, values = run(args.build, s, args.out, vehicle, scene="GamePlay1")
+        samples, clock, values = run(args.build, s, args.out, vehicle, scene="GamePlay1")
         idle = next((a, b) for n, a, b in s.marks if n == "idle")
-        idle_hz = fundamental(piece(samples, opened, idle[0] + 0.5, idle[1]))
-        r = pitch_run(samples, opened, [t for t, l in s.probes if "vehicleSpeed" in l], values)
+        idle_hz = fundamental(piece(samples, clock, idle[0] + 0.5, idle[1]))
+        r = pitch_run(samples, clock, [t for t, l in s.probes if "vehicleSpeed" in l], values)
         v, p, f = r.T
         top = int(np.argmax(f))
         print("%-12s %8.0f %8.0f..%-5.0f %10.0f %12.2f %12.2f   (each second: %s Hz)" % (
-            vehicle, idle_hz, f.min(), f.max(), v[top], np.corrcoef(v, f)[0, 1], np.corrcoef(p, f)[0, 1],
+            vehicle, idle_hz, f.min(), f.max(), v[top], within_gears(v, p, f), np.corrcoef(p, f)[0, 1],
             ", ".join("%.0f" % h for h in f[3::4])))
 
 

@@ -391,11 +391,11 @@ const MotorRecipe kMotors[] = {
     // A saloon: a smooth, round six.
     {"engine-sedan", 50, 5, 1.3, 0.0f, 0.0f, 0.0f, 0.3f, 400, 402},
     // A van: a deep diesel with its knock.
-    {"engine-van", 36, 6, 1.0, 0.2f, 0.0f, 0.25f, 0.4f, 300, 403},
+    {"engine-van", 36, 6, 1.2, 0.2f, 0.0f, 0.15f, 0.4f, 300, 403},
     // A sports car: a rich, rasping V8.
     {"engine-sport", 70, 12, 0.6, 0.3f, 0.25f, 0.0f, 0.3f, 1500, 404},
     // A motorbike: a twin's uneven beat, many partials, thin body.
-    {"engine-bike", 80, 14, 0.5, 0.6f, 0.45f, 0.05f, 0.2f, 2500, 405},
+    {"engine-bike", 80, 14, 0.5, 0.3f, 0.3f, 0.05f, 0.2f, 2500, 405},
 };
 
 ClipData tyreSkid() {
@@ -492,18 +492,23 @@ ClipData blasterShot() {
 
 // --- the city ---------------------------------------------------------------------------------
 
+// Slow swells of loudness: base + depth × sin at two rates (whole numbers of times round a
+// loop, so it stays seamless).
+void swell(Buffer& b, double base, double hzA, double depthA, double hzB, double depthB) {
+    Rotor a(hzA), c(hzB);
+    for (long i = 0; i < b.size(); ++i) {
+        b.at(i) *= static_cast<float>(base + depthA * a.sin() + depthB * c.sin());
+        a.step();
+        c.step();
+    }
+}
+
 ClipData cityAmbience() {
-    // Distant traffic: a low rumble swelling and ebbing, a thin far-off hiss over it. Four
-    // seconds, the swells a whole number of times round the loop.
+    // Distant traffic: a low rumble swelling and ebbing, a thin far-off hiss over it.
     Buffer b(4 * kRate, true);
     ringNoise(b, 1.0f, 180, 491);
     ringNoise(b, 0.2f, 2500, 492, 900);
-    Rotor slow(0.25), slower(0.5);
-    for (long i = 0; i < b.size(); ++i) {
-        b.at(i) *= static_cast<float>(0.75 + 0.15 * slow.sin() + 0.1 * slower.sin());
-        slow.step();
-        slower.step();
-    }
+    swell(b, 0.75, 0.25, 0.15, 0.5, 0.1);
     return finish("city-ambience", b, kMusicPeak);
 }
 
@@ -511,12 +516,7 @@ ClipData wind() {
     // Air rushing past: band-limited noise gusting slowly.
     Buffer b(4 * kRate, true);
     ringNoise(b, 1.0f, 900, 495, 200);
-    Rotor gust(0.5), gust2(0.75);
-    for (long i = 0; i < b.size(); ++i) {
-        b.at(i) *= static_cast<float>(0.7 + 0.2 * gust.sin() + 0.1 * gust2.sin());
-        gust.step();
-        gust2.step();
-    }
+    swell(b, 0.7, 0.5, 0.2, 0.75, 0.1);
     return finish("wind", b, kMusicPeak);
 }
 

@@ -250,7 +250,18 @@ def fundamental(x, low=25.0, high=260.0):
     spectrum = np.abs(np.fft.rfft(x * np.hanning(len(x)), n))
     freqs = np.fft.rfftfreq(n, 1.0 / RATE)
     band = (freqs >= low) & (freqs <= high)
-    return float(freqs[band][np.argmax(spectrum[band])])
+    peak = float(freqs[band][np.argmax(spectrum[band])])
+    # The strongest partial may be an overtone: a partial at a half or a third of it, half as
+    # strong or more, is the fundamental.
+    top = spectrum[band].max()
+    for k in (3, 2):
+        f = peak / k
+        if f < low:
+            continue
+        near = (freqs >= f * 0.97) & (freqs <= f * 1.03)
+        if spectrum[near].max() >= 0.5 * top:
+            return float(freqs[near][np.argmax(spectrum[near])])
+    return peak
 
 
 def pitch_run(samples, clock, probe_times, values):

@@ -1,34 +1,12 @@
 // The mixer's buses, the music's duck under the jingles and the voice limit, on the real world
 // and mixer, with OpenAL Soft's null driver as the device.
-#include <cstdlib>
-
-#include "platform/audio/AudioMixer.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/core/Application.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "tests/platform/audio/AudioFixture.h"
 
 namespace engine::test {
 namespace {
 
-constexpr float kStep = 1.0f / 64.0f;
-
-class AudioMixerTest : public CoreFixture {
+class AudioMixerTest : public AudioFixture {
 protected:
-    void SetUp() override {
-        ::setenv("ALSOFT_DRIVERS", "null", 1);
-        Application::setHeadless(false);
-        CoreFixture::SetUp();
-        registerAudioTypes();
-        world->setListenerVolume(1.0f);
-    }
-    void TearDown() override {
-        for (int b = 0; b < kAudioBusCount; ++b) AudioMixer::setBusVolume(static_cast<AudioBus>(b), 1.0f);
-        CoreFixture::TearDown();
-    }
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i) world->frame(kStep);
-    }
     AudioSource& loop(const std::string& name, Vec3 at, float volume, bool spatial = true,
                       AudioBus bus = AudioBus::Engine, const char* clip = "engine-sedan") {
         GameObject& o = world->createObject(name);
@@ -42,7 +20,6 @@ protected:
         s->play();
         return *s;
     }
-    AudioMixer& mixer() { return AudioMixer::of(*world); }
     bool sounding(const AudioSource& s) {
         const AudioVoice* v = mixer().mainVoiceOf(s);
         return v && !v->culled;

@@ -56,6 +56,11 @@ bool AudioMixer::forget(const AudioVoice& v) {
     return true;
 }
 
+void AudioMixer::setSoundVolume(float volume) {
+    for (AudioBus bus : {AudioBus::Effects, AudioBus::Engine, AudioBus::Ambience, AudioBus::Interface})
+        setBusVolume(bus, volume);
+}
+
 void AudioMixer::setVoiceLimit(int limit) { voiceLimit_ = std::max(limit, 1); }
 
 int AudioMixer::audibleVoiceCount() const {

@@ -60,6 +60,8 @@ public:
     // The player's volume of a bus, 0..1 (the settings panel sets Music and the rest).
     static void setBusVolume(AudioBus bus, float volume);
     static float busVolume(AudioBus bus);
+    // The settings' "sound" volume: every bus but Music (effects, engines, ambience, interface).
+    static void setSoundVolume(float volume);
     // The Music bus's duck now: 1, or less while a result jingle plays.
     float musicDuck() const { return musicDuck_; }
     static constexpr float kDuckedMusic = 0.25f;

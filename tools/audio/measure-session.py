@@ -134,16 +134,11 @@ def journey():
     s.wait(2.0)
     s.add("key up space")
     s.begin("crash")
-    # Up to speed again, then a hard right into the block beside the street: the kerb, the
-    # lampposts, the buildings.
-    s.add("key down up")
-    s.wait(4.0)
-    s.add("key down right")
-    s.wait(0.6)
-    s.add("key up right")
-    s.wait(2.9, vehicle="ParkedSedan")
+    # Back on the street it started from, the parked hatchback 35 m up it: full throttle into it.
+    s.add("teleport ParkedSedan -102.55 0.6 -40", "teleport ParkedHatch -102.55 0.6 -5", "key down up")
+    s.wait(5.0, vehicle="ParkedSedan")
     s.add("key up up")
-    s.wait(1.0)
+    s.wait(2.0)
     s.begin("getting out")
     s.add("key down f", "frames 3", "key up f")
     s.wait(3.0)

@@ -72,6 +72,10 @@ TEST_F(AudioMixerTest, ABusVolumeScalesItsVoicesOnly) {
     EXPECT_FLOAT_EQ(AudioMixer::busVolume(AudioBus::Music), 1.0f) << "held to 0..1";
     AudioMixer::setBusVolume(AudioBus::Music, NAN);
     EXPECT_FLOAT_EQ(AudioMixer::busVolume(AudioBus::Music), 1.0f);
+    AudioMixer::setSoundVolume(0.3f);
+    for (AudioBus bus : {AudioBus::Effects, AudioBus::Engine, AudioBus::Ambience, AudioBus::Interface})
+        EXPECT_FLOAT_EQ(AudioMixer::busVolume(bus), 0.3f);
+    EXPECT_FLOAT_EQ(AudioMixer::busVolume(AudioBus::Music), 1.0f) << "the music has its own volume";
 }
 
 TEST_F(AudioMixerTest, TheMusicDucksUnderAResultJingleAndComesBackAfterIt) {

@@ -4,6 +4,7 @@
 #include "effects/NextTargetCehcker.h"
 #include "level/MissionManager.h"
 #include "level/UIManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/scene/CapsuleCollider.h"
 #include "platform/render/ParticleEffect.h"
@@ -52,7 +53,8 @@ void DriveVehicle::coinPickUp(Collider& coin) {
     ui->targetAchieved = GameConstants::addCoins(ui->targetAchieved, 1);
     if (GameObject* effect = ui->coinEffect.get())
         if (auto* particles = effect->getComponent<ParticleEffect>()) particles->play();
-    if (auto* source = getComponent<AudioSource>()) source->playOneShot(coinSound);
+    // Not on the player's own source: that one plays the driving music, on the Music bus.
+    playClipAt(world(), coinSound, transform().position(), 1.0f, AudioBus::Interface);
 }
 
 void DriveVehicle::missionOffer(Collider& other) {

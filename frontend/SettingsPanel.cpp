@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/ControlsLayout.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
@@ -37,16 +38,12 @@ void SettingsPanel::applyAll() {
     applyCameraSensitivity(world());
 }
 
-void SettingsPanel::applySound(engine::World& world) {
-    // A paused game stays silent; its resume sets the listener from the stored volume.
-    if (engine::Time::timeScale() > 0.0f) world.setListenerVolume(GameSettings::SoundVolume());
+void SettingsPanel::applySound(engine::World&) {
+    // Every bus but the music's; the listener's own volume is the pause's (silent while paused).
+    engine::AudioMixer::setSoundVolume(GameSettings::SoundVolume());
 }
 
-void SettingsPanel::applyMusic() {
-    const float volume = GameSettings::MusicVolume();
-    for (const auto& source : musicSources)
-        if (engine::AudioSource* s = source.get()) s->volume = volume;
-}
+void SettingsPanel::applyMusic() { engine::AudioMixer::setBusVolume(engine::AudioBus::Music, GameSettings::MusicVolume()); }
 
 void SettingsPanel::applyQuality() {
     engine::RenderQuality::setLevel(engine::RenderQuality::fromNumber(GameSettings::GraphicsQuality()));

@@ -37,8 +37,6 @@ public:
     engine::Ref<engine::Text> leftHandedText;
     engine::Color chosenColor = engine::Color::white();
     engine::Color otherColor = engine::Color::white();
-    // The sources that play the scene's music; the music volume is theirs.
-    std::vector<engine::Ref<engine::AudioSource>> musicSources;
     engine::AudioClip clickSound;
 
     void start() override;
@@ -60,7 +58,7 @@ public:
     static void applyQuality();
     static void applyControls(engine::World& world);
     static void applyCameraSensitivity(engine::World& world);
-    void applyMusic();
+    static void applyMusic();
 
 private:
     void show();  // the widgets from the store
@@ -71,6 +69,6 @@ private:
 };
 REFLECT(SettingsPanel, FIELD(panel), FIELD(soundSlider), FIELD(musicSlider), FIELD(controlSizeSlider),
         FIELD(sensitivitySlider), FIELD(qualityButtons), FIELD(leftHandedText), FIELD(chosenColor), FIELD(otherColor),
-        FIELD(musicSources), FIELD(clickSound), OPERATION(Open), OPERATION(Close), OPERATION(SoundChanged),
+        FIELD(clickSound), OPERATION(Open), OPERATION(Close), OPERATION(SoundChanged),
         OPERATION(MusicChanged), OPERATION(ControlSizeChanged), OPERATION(SensitivityChanged), OPERATION(SetQuality),
         OPERATION(ToggleLeftHanded))

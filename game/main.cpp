@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     hooks.beforeFirstScene = [services = hooks.beforeFirstScene](const engine::Options& options, engine::World& world,
                                                                  std::string& error) {
         SettingsPanel::applySound(world);
+        SettingsPanel::applyMusic();
         SettingsPanel::applyQuality();
         return !services || services(options, world, error);
     };

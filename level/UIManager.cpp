@@ -13,7 +13,6 @@
 #include "services/Analytics.h"
 #include "services/ApplovinAdsManager.h"
 #include "state/GameConstants.h"
-#include "state/GameSettings.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ void UIManager::awake() {
     instance = engine::refTo(this);
 }
 
-void UIManager::onEnable() { world().setListenerVolume(GameSettings::SoundVolume()); }
+void UIManager::onEnable() { world().setListenerVolume(1.0f); }
 
 void UIManager::start() {
     scores = GameConstants::storedInt("Scores");
@@ -70,7 +69,7 @@ void UIManager::hideMediumRectangle() {
 
 void UIManager::Resume() {
     hideMediumRectangle();
-    world().setListenerVolume(GameSettings::SoundVolume());
+    world().setListenerVolume(1.0f);
     PlayBtnSound();
     show(PauseDialouge, false);
     engine::Time::setTimeScale(1.0f);
@@ -83,13 +82,13 @@ void UIManager::loadBehindPanel(const std::string& sceneName) {
 
 void UIManager::Restart() {
     PlayBtnSound();
-    world().setListenerVolume(GameSettings::SoundVolume());
+    world().setListenerVolume(1.0f);
     loadBehindPanel("GamePlay1");
 }
 
 void UIManager::Menu() {
     PlayBtnSound();
-    world().setListenerVolume(GameSettings::SoundVolume());
+    world().setListenerVolume(1.0f);
     loadBehindPanel("MainMenu");
 }
 
@@ -138,7 +137,7 @@ void UIManager::StopTime() { engine::Time::setTimeScale(0.0f); }
 
 void UIManager::StopAllAudios() { world().setListenerVolume(0.0f); }
 
-void UIManager::ResumeAllAudios() { world().setListenerVolume(GameSettings::SoundVolume()); }
+void UIManager::ResumeAllAudios() { world().setListenerVolume(1.0f); }
 
 void UIManager::resetVehicle() {
     engine::log::info("Reset Vehicle");

@@ -11,7 +11,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "state/GameSettings.h"
 
 namespace {
 
@@ -128,7 +127,7 @@ void UIManager::missionTimerStep() {
 }
 
 void UIManager::NO() {
-    world().setListenerVolume(GameSettings::SoundVolume());
+    world().setListenerVolume(1.0f);
     PlayBtnSound();
     MissionPlayer* walker = MissionPlayer::get();
     if (walker && walker->offerShowing()) walker->offerShowing() = false;
@@ -146,7 +145,7 @@ void UIManager::OK() {
     hideMediumRectangle();
     mute(mainAudio, false);
     mute(carAudio, false);
-    world().setListenerVolume(GameSettings::SoundVolume());
+    world().setListenerVolume(1.0f);
     PlayBtnSound();
     engine::Time::setTimeScale(1.0f);
     missionAssigned = false;

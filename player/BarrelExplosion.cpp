@@ -22,8 +22,8 @@ void BarrelExplosion::OnCollisionEnter(const Collision& collision) {
     GameObject* barrel = collision.gameObject;
     if (!barrel || barrel->tag != kExplodeTag) return;
     if (auto* animator = barrel->getComponent<Animator>()) animator->setEnabled(false);
-    barrel->addComponent<AudioSource>()->playOneShot(soundclip);
     World& world = *barrel->world();
+    playClipAt(world, soundclip, barrel->transform().position());  // the blast outlives the drum
     if (GameObject* model = explosionParticle.get())
         if (GameObject* effect = world.instantiate(*model, barrel->transform().position(), barrel->transform().rotation())) {
             effect->setActive(true);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/UIManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -92,6 +93,7 @@ void DamageCar::destroyed() {
     show(alertPopup, false);
     // The wreck breaks where the vehicle stands, upright; the model itself stays hidden.
     const Vec3 at = transform().position();
+    playClipAt(world(), blastSound, at);
     if (GameObject* wreck = playerCarBurst.get())
         if (Shatterer* shatterer = Shatterer::instance.get()) shatterer->ShatterAt(*wreck, at, identityRotation());
     gameObject().setActive(false);

@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -52,6 +53,7 @@ public:
     engine::Ref<engine::GameObject> smokeParticle_1;
     engine::Ref<engine::GameObject> alertPopup;
     engine::Ref<engine::GameObject> playerCarBurst;  // hidden template of the wreck
+    engine::AudioClip blastSound{"explosion"};       // heard where the vehicle blows up
     engine::Ref<engine::GameObject> Okbtn_1;
     engine::Ref<engine::GameObject> Okbtn_2;
     engine::Ref<engine::Slider> playerHealthSlider;
@@ -87,6 +89,6 @@ private:
     engine::SpriteName restingSprite_;
 };
 REFLECT(DamageCar, FIELD(CarHealth), FIELD(blastParticle), FIELD(smokeParticle), FIELD(smokeParticle_1),
-        FIELD(alertPopup), FIELD(playerCarBurst), FIELD(Okbtn_1), FIELD(Okbtn_2), FIELD(playerHealthSlider),
+        FIELD(alertPopup), FIELD(playerCarBurst), FIELD(blastSound), FIELD(Okbtn_1), FIELD(Okbtn_2), FIELD(playerHealthSlider),
         FIELD(changeImg), FIELD(changeSpriteNew), FIELD(changeSpriteOld), FIELD(damage), OPERATION(FadeIn),
         OPERATION(FadeOut))

@@ -5,6 +5,7 @@
 #include "level/GuidanceArrow.h"
 #include "level/MissionManager.h"
 #include "level/UIManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/physics/scene/Collider.h"
 #include "platform/render/ParticleEffect.h"
@@ -45,7 +46,8 @@ void DriveVehicle::coinPickUp(Collider& coin) {
     ui->targetAchieved = GameConstants::addCoins(ui->targetAchieved, 1);
     if (GameObject* effect = ui->coinEffect.get())
         if (auto* particles = effect->getComponent<ParticleEffect>()) particles->play();
-    if (auto* source = getComponent<AudioSource>()) source->playOneShot(coinSound);
+    // Not on the player's own source: that one plays the driving music, on the Music bus.
+    playClipAt(world(), coinSound, transform().position(), 1.0f, AudioBus::Interface);
 }
 
 void DriveVehicle::missionOffer(Collider& other) {

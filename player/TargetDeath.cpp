@@ -48,7 +48,8 @@ void TargetDeath::Dead(DamageReceiver& target) {
 void TargetDeath::Explode(DamageReceiver& target) {
     GameObject& object = target.gameObject();
     if (auto* animator = object.getComponent<Animator>()) animator->setEnabled(false);
-    if (auto* source = object.getComponent<AudioSource>()) source->playOneShot(target.soundclip);
+    // The blast outlives the target's look (hidden below).
+    playClipAt(*object.world(), target.soundclip, object.transform().position());
     GameObject* effect = nullptr;
     if (GameObject* model = target.explosionParticle.get()) {
         effect = object.world()->instantiate(*model, object.transform().position(), object.transform().rotation());

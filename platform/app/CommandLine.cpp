@@ -48,7 +48,8 @@ std::string usageText(const std::vector<ExtraOption>& extras) {
         "  --screenshot FILE     save a PNG of the last frame when the run ends\n"
         "  --debug-view          draw the debug lines (sensing rays) from the start; F2 toggles\n"
         "  --record FILE         keep the session's input in FILE (a script: --script FILE plays it)\n"
-        "  --replay FILE         play a record in the window (Space pauses, N steps, 1/2/4 speed)\n";
+        "  --replay FILE         play a record in the window (Space pauses, N steps, 1/2/4 speed)\n"
+        "  --real-time           a scripted run in a window keeps to the clock (to record its sound)\n";
     for (const auto& e : extras) {
         std::string left = "  " + e.name + (e.takesValue ? " VALUE" : "");
         if (left.size() < 24) left.resize(24, ' ');
@@ -81,6 +82,8 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, const
             o.fullscreen = true;
         } else if (arg == "--debug-view") {
             o.debugView = true;
+        } else if (arg == "--real-time") {
+            o.realTime = true;
         } else if (arg == "--window") {
             auto v = value(i, arg);
             if (!v) return std::nullopt;
@@ -155,6 +158,10 @@ std::optional<Options> parseCommandLine(int argc, const char* const* argv, const
     }
     if (o.replay && o.headless) {
         error = "option --replay plays in a window; a record plays headless with --script FILE";
+        return std::nullopt;
+    }
+    if (o.realTime && o.headless) {
+        error = "option --real-time paces a window's frames; a headless run has no sound to keep time with";
         return std::nullopt;
     }
     // A script's run may be recorded (the input it feeds and its frames: a long session played

@@ -50,6 +50,7 @@ struct Options {
     bool debugView = false;
     std::string record;
     bool replay = false;  // the script is a record played in the window at its own pace
+    bool realTime = false;  // a scripted window's fixed frames wait for the clock, as a replay's do
     bool help = false;
     bool version = false;
     // Options that later facilities add keep their text here until read (e.g. "--ad-fill").

@@ -16,6 +16,7 @@
 #include "platform/app/WebLoop.h"
 #endif
 #include "platform/app/ScriptPlayer.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -170,6 +171,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
         // Before the first frame: headless runs draw their debug lines into the final screenshot.
         DebugDraw::setEnabled(options->debugView);
 
+        AudioMixer::noteDeviceClock = options->realTime;
         std::unique_ptr<Presenter> presenter;
         if (!options->headless) {
             if (hooks.makePresenter) presenter = hooks.makePresenter();
@@ -265,7 +267,7 @@ int runProgram(int argc, const char* const* argv, const ProgramHooks& hooks) {
                 input.beginFrame();
                 world.frame(frameDt);
                 input.setJournalOpen(true);
-                if (options->replay) {
+                if (options->replay || (options->realTime && presenter)) {
                     if (pace.afterFrame(frameDt)) presenter->present(world);
                 } else if (presenter) {
                     const float took = presenter->present(world);

@@ -7,10 +7,14 @@
 //   2. advances every voice by the frame's unscaled time × its pitch — sound ignores the time
 //      scale; a paused game silences through the listener volume — and drops the ones that
 //      reached the end of a clip that does not loop (a voice started this frame stays at 0),
-//   3. takes each source's volume, mute, loop, pitch and position as they are now, and the
-//      world's listener volume, which scales every voice (one-shots included, also one started
-//      just before the volume went to 0),
-//   4. hands the result to the sound device, when one is open.
+//   3. takes each source's volume, mute, loop, pitch, bus and position as they are now, the
+//      bus volumes (the player's settings, shared by every world) and the world's listener
+//      volume, which scales every voice (one-shots included, also one started just before the
+//      volume went to 0); the Music bus ducks while a result jingle plays,
+//   4. keeps at most `voiceLimit()` voices sounding: the loudest at the listener (volume ×
+//      distance fade), so a street full of cars costs the device a few voices; the others
+//      are culled (silent, still advancing) until they are among the loudest again,
+//   5. hands the result to the sound device, when one is open.
 // A voice ends with its source: stopped, disabled, hidden or destroyed.
 //
 // Made for a World when its first audio source wakes, and hooked into it: the hook owns the
@@ -21,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioOutput.h"
@@ -47,8 +52,30 @@ public:
 
     const std::vector<AudioVoice>& voices() const { return voices_; }
     std::vector<const AudioVoice*> voicesOf(const AudioSource& source) const;
+    // Whether the source has a voice (its own clip or a one-shot): no scan of the voices.
+    bool hasVoices(const AudioSource& source) const;
     // The voice of the source's own clip, or nullptr.
     const AudioVoice* mainVoiceOf(const AudioSource& source) const;
+
+    // The player's volume of a bus, 0..1 (the settings panel sets Music and the rest).
+    static void setBusVolume(AudioBus bus, float volume);
+    static float busVolume(AudioBus bus);
+    // The settings' "sound" volume: every bus but Music (effects, engines, ambience, interface).
+    static void setSoundVolume(float volume);
+    // The Music bus's duck now: 1, or less while a result jingle plays.
+    float musicDuck() const { return musicDuck_; }
+    static constexpr float kDuckedMusic = 0.25f;
+
+    // At most this many voices sound at once (at least 1).
+    void setVoiceLimit(int limit);
+    int voiceLimit() const { return voiceLimit_; }
+    static constexpr int kDefaultVoiceLimit = 24;
+    // Voices sounding now (not culled).
+    int audibleVoiceCount() const;
+
+    // Set by a run that keeps to the clock (--real-time): the log says when the device opened
+    // and notes its clock whenever the game drifts from it.
+    static inline bool noteDeviceClock = false;
 
     bool hasDevice() const { return output_ != nullptr; }
     AudioOutput* output() { return output_.get(); }
@@ -73,10 +100,15 @@ public:
 private:
     // Takes the source's settings into the voice; false when the voice has to end.
     bool refresh(AudioVoice& voice) const;
+    // Takes an ending voice off its source's count; true (for erase_if).
+    bool forget(const AudioVoice& voice);
     void pushToDevice();
+    // Bus volumes, the duck and the voice limit (steps 3 and 4 of the frame).
+    void mix(float dt);
 
     World& world_;
     std::vector<AudioVoice> voices_;
+    std::unordered_map<const AudioSource*, int> voiceCount_;  // voices per source
     struct Pending {
         std::weak_ptr<AudioSource> source;
         const AudioSource* owner = nullptr;
@@ -85,7 +117,14 @@ private:
     std::vector<Pending> pending_;
     std::unique_ptr<AudioOutput> output_;
     unsigned long long nextId_ = 1;
+    int voiceLimit_ = kDefaultVoiceLimit;
+    double played_ = 0.0;  // unscaled seconds of frames since the device opened
+    double noted_ = 0.0;   // how far behind the device the game was last said to be
+    float musicDuck_ = 1.0f;
+    std::vector<AudioVoice*> ranked_;
     Vec3 listenerPosition_{0.0f};
+    Vec3 listenerVelocity_{0.0f};
+    bool listenerPlaced_ = false;
     Quat listenerRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

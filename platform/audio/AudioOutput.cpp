@@ -2,15 +2,13 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <unordered_set>
 
 namespace engine {
 namespace {
-
-constexpr float kReferenceDistance = 5.0f;
-constexpr float kMaxDistance = 200.0f;
 
 ALCdevice* deviceOf(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* contextOf(void* p) { return static_cast<ALCcontext*>(p); }
@@ -52,6 +50,7 @@ AudioOutput::~AudioOutput() {
             alSourceStop(source);
             alDeleteSources(1, &source);
         }
+        for (ALuint source : free_) alDeleteSources(1, &source);
         for (auto& [clip, buffer] : buffers_) {
             (void)clip;
             alDeleteBuffers(1, &buffer);
@@ -90,13 +89,13 @@ void AudioOutput::sync(const std::vector<AudioVoice>& voices, float listenerGain
     if (!makeCurrent()) return;
     alListenerf(AL_GAIN, std::clamp(listenerGain, 0.0f, 1.0f));
 
-    std::unordered_map<unsigned long long, unsigned> kept;
-    kept.reserve(voices.size());
-    std::unordered_set<unsigned long long> stillRefused;
+    // Last frame's sources: the ones still wanted move to kept_, the rest are freed below.
+    kept_.clear();
+    stillRefused_.clear();
     for (const AudioVoice& v : voices) {
-        if (!v.clip) continue;
+        if (!v.clip || v.culled) continue;
         if (refused_.count(v.id)) {
-            stillRefused.insert(v.id);
+            stillRefused_.insert(v.id);
             continue;
         }
         ALuint source = 0;
@@ -106,45 +105,71 @@ void AudioOutput::sync(const std::vector<AudioVoice>& voices, float listenerGain
             sources_.erase(it);
         } else {
             const ALuint buffer = bufferFor(*v.clip);
-            alGetError();
-            if (buffer) alGenSources(1, &source);
-            if (!buffer || alGetError() != AL_NO_ERROR) {
-                stillRefused.insert(v.id);  // more voices than the device mixes: this one stays silent
+            if (buffer && !free_.empty()) {
+                source = free_.back();
+                free_.pop_back();
+            } else if (buffer) {
+                alGetError();
+                alGenSources(1, &source);
+                if (alGetError() != AL_NO_ERROR) source = 0;
+                if (source) {
+                    alSourcef(source, AL_REFERENCE_DISTANCE, kVoiceReferenceDistance);
+                    alSourcef(source, AL_MAX_DISTANCE, kVoiceMaxDistance);
+                }
+            }
+            if (!source) {
+                stillRefused_.insert(v.id);  // more voices than the device mixes: this one stays silent
                 continue;
             }
             alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-            alSourcef(source, AL_REFERENCE_DISTANCE, kReferenceDistance);
-            alSourcef(source, AL_MAX_DISTANCE, kMaxDistance);
             fresh = true;
         }
-        kept[v.id] = source;
-        alSourcef(source, AL_GAIN, v.sourceGain);
+        kept_[v.id] = source;
+        alSourcef(source, AL_GAIN, v.mixGain);
         alSourcef(source, AL_PITCH, std::max(v.pitch, 0.01f));
         alSourcei(source, AL_LOOPING, v.loop && !v.oneShot ? AL_TRUE : AL_FALSE);
         ALfloat p[3] = {0.0f, 0.0f, 0.0f};
-        if (v.spatial) toAl(v.worldPosition, p);
+        ALfloat velocity[3] = {0.0f, 0.0f, 0.0f};
+        if (v.spatial) {
+            toAl(v.worldPosition, p);
+            toAl(v.velocity, velocity);
+        }
         alSourcei(source, AL_SOURCE_RELATIVE, v.spatial ? AL_FALSE : AL_TRUE);
         alSourcefv(source, AL_POSITION, p);
+        alSourcefv(source, AL_VELOCITY, velocity);
         if (fresh) {
             alSourcef(source, AL_SEC_OFFSET, static_cast<ALfloat>(v.position));
             alSourcePlay(source);
         }
     }
-    // Voices that ended or were stopped.
+    // Voices that ended, were stopped or culled: their sources wait for the next voice.
     for (auto& [id, source] : sources_) {
         (void)id;
         alSourceStop(source);
-        alDeleteSources(1, &source);
+        alSourcei(source, AL_BUFFER, 0);
+        free_.push_back(source);
     }
-    sources_ = std::move(kept);
-    refused_ = std::move(stillRefused);
+    std::swap(sources_, kept_);
+    std::swap(refused_, stillRefused_);
 }
 
-void AudioOutput::setListener(const Vec3& position, const Quat& rotation) {
+double AudioOutput::clockSeconds() const {
+    using GetInteger64 = void(ALC_APIENTRY*)(ALCdevice*, ALCenum, ALCsizei, ALCint64SOFT*);
+    static const auto get = reinterpret_cast<GetInteger64>(alcGetProcAddress(nullptr, "alcGetInteger64vSOFT"));
+    if (!get || !device_ || !alcIsExtensionPresent(deviceOf(device_), "ALC_SOFT_device_clock")) return -1.0;
+    ALCint64SOFT ns = 0;
+    get(deviceOf(device_), ALC_DEVICE_CLOCK_SOFT, 1, &ns);
+    return static_cast<double>(ns) * 1e-9;
+}
+
+void AudioOutput::setListener(const Vec3& position, const Quat& rotation, const Vec3& velocity) {
     if (!makeCurrent()) return;
     ALfloat p[3];
     toAl(position, p);
     alListenerfv(AL_POSITION, p);
+    ALfloat v[3];
+    toAl(velocity, v);
+    alListenerfv(AL_VELOCITY, v);
     ALfloat at[3], up[3];
     toAl(rotation * kForward, at);
     toAl(rotation * kWorldUp, up);

@@ -82,7 +82,7 @@ void AudioSource::stop() {
 
 bool AudioSource::isPlaying() const {
     AudioMixer* m = mixer_.lock().get();
-    return m && !m->voicesOf(*this).empty();
+    return m && m->hasVoices(*this);
 }
 
 void AudioSource::setPlaying(bool on) {
@@ -102,6 +102,20 @@ float AudioSource::time() const {
     AudioMixer* m = mixer_.lock().get();
     const AudioVoice* v = m ? m->mainVoiceOf(*this) : nullptr;
     return v ? static_cast<float>(v->position) : 0.0f;
+}
+
+AudioSource* playClipAt(World& world, const AudioClip& clip, const Vec3& position, float volume, AudioBus bus) {
+    const ClipData* data = findClip(clip);
+    if (!data) return nullptr;
+    GameObject& o = world.createObject("Sound " + clip.name);
+    o.transform().setPosition(position);
+    auto* s = o.addComponent<AudioSource>();
+    s->spatial = true;
+    s->bus = bus;
+    s->volume = volume;
+    s->playOneShot(clip);
+    world.destroy(o, data->lengthSeconds() + 0.1f);
+    return s;
 }
 
 void AudioSource::awake() { mixer_ = AudioMixer::shared(world()); }

@@ -9,7 +9,7 @@
 // Giving the source another clip stops the one it plays (then play() starts the new one).
 // Volume (0..1), mute, pitch, loop and spatial apply at once, one-shots included (a one-shot
 // never loops). A spatial source sounds from its object's position. The world's listener
-// volume scales everything.
+// volume scales everything, and the source's bus volume (see AudioBus.h) what it plays.
 // Sound belongs to live sources: disabling, hiding or destroying the source silences it, and a
 // disabled or hidden source does not play (it says so once). A playOnAwake source plays its
 // clip each time it becomes enabled.
@@ -17,8 +17,10 @@
 
 #include <memory>
 
+#include "platform/audio/AudioBus.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace engine {
 
@@ -32,6 +34,7 @@ public:
     bool loop = false;
     bool spatial = false;
     bool playOnAwake = false;
+    AudioBus bus = AudioBus::Effects;
 
     AudioClip clip() const { return clip_; }
     void setClip(AudioClip clip);
@@ -64,8 +67,14 @@ private:
     mutable std::weak_ptr<AudioMixer> mixer_;
 };
 REFLECT(AudioSource, PROPERTY(clip, clip, setClip), FIELD(volume), FIELD(pitch), FIELD(mute), FIELD(loop),
-        FIELD(spatial), FIELD(playOnAwake), PROPERTY(isPlaying, isPlaying, setPlaying), OPERATION(play),
+        FIELD(spatial), FIELD(playOnAwake), FIELD(bus), PROPERTY(isPlaying, isPlaying, setPlaying), OPERATION(play),
         OPERATION_AS(playOneShot, void (Self::*)(const AudioClip&)),
         OPERATION_AS(playOneShot, void (Self::*)(const AudioClip&, float)), OPERATION(playDelayed), OPERATION(stop))
+
+// Plays a clip once at a position, from an object of its own that goes when the clip is over:
+// the sound outlives what made it (a barrier broken, a drum blown up, a wreck, a shot). Returns
+// the source, or nullptr for an empty or unknown clip.
+AudioSource* playClipAt(World& world, const AudioClip& clip, const Vec3& position, float volume = 1.0f,
+                        AudioBus bus = AudioBus::Effects);
 
 }  // namespace engine

@@ -16,6 +16,8 @@ struct ClipData {
     int channels = 1;
     std::vector<int16_t> samples;
     bool loopable = false;
+    // A result jingle: the music ducks while it plays.
+    bool ducksMusic = false;
 
     float lengthSeconds() const {
         if (sampleRate <= 0 || channels <= 0) return 0.0f;

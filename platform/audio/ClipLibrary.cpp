@@ -319,6 +319,207 @@ ClipData engineLoop() {
     return finish("engine-loop", b, kEffectPeak * 0.9f);
 }
 
+// --- motors and tyres -------------------------------------------------------------------------
+//
+// Each motor is one second at its idle firing rate; the drive plays it faster as the engine
+// revs. Every partial repeats a whole number of times a second, and the noise is filtered
+// round the ring, so the loops have no seam. The firing rate is the loudest partial, so the
+// pitch a listener hears is the engine speed.
+
+struct MotorRecipe {
+    const char* name;
+    int hz;               // firing rate at idle (even: the half-rate lope is whole too)
+    int harmonics;        // partials above the firing rate
+    double rolloff;       // partial n is 1/n^rolloff as loud
+    float oddBoost;       // extra on the odd partials: a hollower, buzzier motor
+    float lope;           // the half-rate partial: a single's or a V-twin's uneven beat
+    float clatter;        // a click at every firing: a diesel's knock
+    float rumble;         // filtered noise under it
+    double rumbleHz;
+    uint32_t seed;
+};
+
+// Low-passed noise laid round a ring buffer: the filter runs twice, the first pass settles it.
+void ringNoise(Buffer& b, float amp, double cutoffHz, uint32_t seed, double highHz = 0.0) {
+    const long n = b.size();
+    std::vector<float> white(static_cast<size_t>(n));
+    Noise noise(seed);
+    for (float& v : white) v = noise.next();
+    const double a = onePole(cutoffHz), h = highHz > 0.0 ? onePole(highHz) : 0.0;
+    double low = 0.0, lowForHigh = 0.0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (long i = 0; i < n; ++i) {
+            low += a * (white[static_cast<size_t>(i)] - low);
+            double v = low;
+            if (highHz > 0.0) {
+                lowForHigh += h * (v - lowForHigh);
+                v -= lowForHigh;
+            }
+            if (pass == 1) b.at(i) += amp * static_cast<float>(v);
+        }
+    }
+}
+
+ClipData motor(const MotorRecipe& r) {
+    Buffer b(kRate, true);
+    const long n = b.size();
+    Noise phases(r.seed);
+    auto partial = [&](double hz, float amp) {
+        // A fixed random phase per partial: the wave does not pile up into one sharp spike.
+        const double phase = kTwoPi * (phases.nextInt() % 1000) / 1000.0;
+        const double w = kTwoPi * hz / kRate;
+        for (long i = 0; i < n; ++i) b.at(i) += amp * static_cast<float>(std::sin(w * static_cast<double>(i) + phase));
+    };
+    for (int k = 1; k <= r.harmonics; ++k) {
+        const float odd = k % 2 == 1 && k > 1 ? 1.0f + r.oddBoost : 1.0f;
+        partial(static_cast<double>(r.hz * k), odd * static_cast<float>(1.0 / std::pow(k, r.rolloff)));
+    }
+    if (r.lope > 0.0f) partial(r.hz / 2.0, r.lope);
+    if (r.clatter > 0.0f) {
+        const long period = kRate / r.hz;
+        for (long at = 0; at + period <= n; at += period)
+            noiseBurst(b, at, period, r.clatter, {0.0003, 0.002, 0.002}, r.seed + static_cast<uint32_t>(at), 6000, 4000,
+                       1500);
+    }
+    ringNoise(b, r.rumble, r.rumbleHz, r.seed + 1);
+    return finish(r.name, b, kEffectPeak * 0.9f);
+}
+
+const MotorRecipe kMotors[] = {
+    // A small hatchback: a light, buzzy four revving high.
+    {"engine-hatch", 60, 8, 0.8, 0.5f, 0.0f, 0.0f, 0.35f, 900, 401},
+    // A saloon: a smooth, round six.
+    {"engine-sedan", 50, 5, 1.3, 0.0f, 0.0f, 0.0f, 0.3f, 400, 402},
+    // A van: a deep diesel with its knock.
+    {"engine-van", 36, 6, 1.2, 0.2f, 0.0f, 0.15f, 0.4f, 300, 403},
+    // A sports car: a rich, rasping V8.
+    {"engine-sport", 70, 12, 0.6, 0.3f, 0.25f, 0.0f, 0.3f, 1500, 404},
+    // A motorbike: a twin's uneven beat, many partials, thin body.
+    {"engine-bike", 80, 14, 0.5, 0.3f, 0.3f, 0.05f, 0.2f, 2500, 405},
+};
+
+ClipData tyreSkid() {
+    // A squeal: a tyre's stick-slip tone wobbling over the scrubbing hiss of rubber.
+    Buffer b(kRate, true);
+    tone(b, 0, b.size(), 880, 0.5f, Wave::bright, {0.0, 0.0, 0.0}, 6.0, 0.02);
+    tone(b, 0, b.size(), 1320, 0.2f, Wave::sine, {0.0, 0.0, 0.0}, 4.0, 0.015);
+    ringNoise(b, 0.8f, 4000, 411, 1200);
+    return finish("tyre-skid", b, kEffectPeak * 0.8f);
+}
+
+ClipData tyreRoll() {
+    // Tyres on tarmac: a roar in the middle of the range (above the motors' notes) with a
+    // little hiss over it.
+    Buffer b(kRate, true);
+    ringNoise(b, 1.0f, 1000, 424, 300);
+    ringNoise(b, 0.15f, 3000, 425, 1500);
+    return finish("tyre-road", b, kEffectPeak * 0.7f);
+}
+
+// --- knocks and breakage ----------------------------------------------------------------------
+
+ClipData impactScrape() {
+    // Metal dragged along metal: a grinding band of noise with a rough, wavering ring.
+    Buffer b(samplesFor(0.6), false);
+    noiseBurst(b, 0, b.size(), 0.9f, {0.01, 0.0, 0.2}, 431, 5000, 2500, 900);
+    tone(b, 0, b.size(), 1450, 0.25f, Wave::square, {0.01, 0.25, 0.2}, 11.0, 0.04);
+    return finish("impact-scrape", b, kEffectPeak * 0.8f);
+}
+
+ClipData impactThump() {
+    // A bodywork knock: a dull low blow and a short rattle.
+    Buffer b(samplesFor(0.35), false);
+    sweep(b, 0, samplesFor(0.3), 120, 50, 1.0f, {0.001, 0.06, 0.05});
+    noiseBurst(b, 0, samplesFor(0.12), 0.7f, {0.0005, 0.03, 0.03}, 441, 2500, 600, 100);
+    return finish("impact-thump", b, kEffectPeak);
+}
+
+ClipData impactCrash() {
+    // A hard crash: the blow, crumpling metal, then glass and bits falling.
+    Buffer b(samplesFor(1.2), false);
+    sweep(b, 0, samplesFor(0.4), 90, 35, 1.0f, {0.001, 0.1, 0.1});
+    noiseBurst(b, 0, samplesFor(0.5), 1.0f, {0.001, 0.12, 0.1}, 451, 6000, 800, 200);
+    Noise bits(452);
+    for (int i = 0; i < 24; ++i) {
+        const long at = samplesFor(0.08 + 0.9 * (bits.nextInt() % 1000) / 1000.0);
+        const double hz = 2500.0 + 3000.0 * (bits.nextInt() % 1000) / 1000.0;
+        tone(b, at, samplesFor(0.08), hz, 0.12f, Wave::sine, {0.0005, 0.02, 0.02});
+    }
+    return finish("impact-crash", b, kEffectPeak);
+}
+
+ClipData barrierBreak() {
+    // A plastic barrier splitting: sharp cracks, then the pieces clattering.
+    Buffer b(samplesFor(0.8), false);
+    for (int i = 0; i < 3; ++i)
+        noiseBurst(b, samplesFor(0.03 * i), samplesFor(0.05), 1.0f - 0.2f * i, {0.0003, 0.01, 0.02},
+                   461u + static_cast<uint32_t>(i), 7000, 3000, 600);
+    sweep(b, 0, samplesFor(0.15), 300, 120, 0.5f, {0.001, 0.04, 0.04});
+    Noise clatter(465);
+    for (int i = 0; i < 14; ++i) {
+        const long at = samplesFor(0.12 + 0.6 * (clatter.nextInt() % 1000) / 1000.0);
+        noiseBurst(b, at, samplesFor(0.03), 0.35f, {0.0005, 0.008, 0.01}, 466u + static_cast<uint32_t>(i), 4000, 2000,
+                   500);
+    }
+    return finish("barrier-break", b, kEffectPeak);
+}
+
+// --- weapons ----------------------------------------------------------------------------------
+
+ClipData gunShot() {
+    // A gunshot: a hard crack and a short boom behind it.
+    Buffer b(samplesFor(0.4), false);
+    noiseBurst(b, 0, samplesFor(0.25), 1.0f, {0.0002, 0.03, 0.05}, 471, 9000, 1500, 300);
+    sweep(b, 0, samplesFor(0.2), 160, 60, 0.7f, {0.0005, 0.05, 0.05});
+    return finish("shot-gun", b, kEffectPeak);
+}
+
+ClipData rocketLaunch() {
+    // A rocket leaving its tube: a thump, then a hissing rush sweeping away.
+    Buffer b(samplesFor(1.0), false);
+    sweep(b, 0, samplesFor(0.15), 110, 60, 0.8f, {0.001, 0.05, 0.05});
+    noiseBurst(b, 0, b.size(), 0.9f, {0.02, 0.35, 0.2}, 481, 1500, 6000, 400);
+    return finish("shot-rocket", b, kEffectPeak);
+}
+
+ClipData blasterShot() {
+    // An energy bolt: a fast downward zap with a buzzing edge.
+    Buffer b(samplesFor(0.3), false);
+    sweep(b, 0, b.size(), 1800, 220, 0.8f, {0.001, 0.08, 0.05});
+    sweep(b, 0, b.size(), 2700, 330, 0.3f, {0.001, 0.06, 0.05});
+    return finish("shot-blaster", b, kEffectPeak);
+}
+
+// --- the city ---------------------------------------------------------------------------------
+
+// Slow swells of loudness: base + depth × sin at two rates (whole numbers of times round a
+// loop, so it stays seamless).
+void swell(Buffer& b, double base, double hzA, double depthA, double hzB, double depthB) {
+    Rotor a(hzA), c(hzB);
+    for (long i = 0; i < b.size(); ++i) {
+        b.at(i) *= static_cast<float>(base + depthA * a.sin() + depthB * c.sin());
+        a.step();
+        c.step();
+    }
+}
+
+ClipData cityAmbience() {
+    // Distant traffic: a low rumble swelling and ebbing, a thin far-off hiss over it.
+    Buffer b(4 * kRate, true);
+    ringNoise(b, 1.0f, 180, 491);
+    ringNoise(b, 0.2f, 2500, 492, 900);
+    swell(b, 0.75, 0.25, 0.15, 0.5, 0.1);
+    return finish("city-ambience", b, kMusicPeak);
+}
+
+ClipData wind() {
+    // Air rushing past: band-limited noise gusting slowly.
+    Buffer b(4 * kRate, true);
+    ringNoise(b, 1.0f, 900, 495, 200);
+    swell(b, 0.7, 0.5, 0.2, 0.75, 0.1);
+    return finish("wind", b, kMusicPeak);
+}
+
 // --- on foot ----------------------------------------------------------------------------------
 
 ClipData footstep(int which) {
@@ -346,7 +547,9 @@ ClipData winJingle() {
         tone(b, start, length, midiToHz(notes[i]), 0.6f, Wave::bright, env);
         tone(b, start, length, midiToHz(notes[i] - 12), 0.25f, Wave::square, env);
     }
-    return finish("win-jingle", b, kEffectPeak);
+    ClipData clip = finish("win-jingle", b, kEffectPeak);
+    clip.ducksMusic = true;
+    return clip;
 }
 
 ClipData loseJingle() {
@@ -361,7 +564,9 @@ ClipData loseJingle() {
         tone(b, start, length, midiToHz(notes[i] - 12), 0.5f, Wave::square, env);
         tone(b, start, length, midiToHz(notes[i]), 0.35f, Wave::sine, env, last ? 5.0 : 0.0, last ? 0.02 : 0.0);
     }
-    return finish("lose-jingle", b, kEffectPeak);
+    ClipData clip = finish("lose-jingle", b, kEffectPeak);
+    clip.ducksMusic = true;
+    return clip;
 }
 
 ClipData missionPassed() {
@@ -379,7 +584,9 @@ ClipData missionPassed() {
     for (int note : {72, 76, 79}) tone(b, chordStart, chordLength, midiToHz(note), 0.3f, Wave::organ, chordEnv);
     tone(b, chordStart, chordLength, midiToHz(48), 0.45f, Wave::square, chordEnv);
     tone(b, chordStart, chordLength, midiToHz(84), 0.12f, Wave::sine, chordEnv, 5.5, 0.004);
-    return finish("mission-passed", b, kEffectPeak);
+    ClipData clip = finish("mission-passed", b, kEffectPeak);
+    clip.ducksMusic = true;
+    return clip;
 }
 
 // --- hazards ----------------------------------------------------------------------------------
@@ -539,12 +746,15 @@ const Tune kTunes[] = {
     // Chase in E minor, i - iv - VI - v, busy hats.
     {"music-3", 140, 64, true, {0, 3, 5, 4}, "x.xx.x.xx.x.x.x.", "x.x.o.x.x.x.o.x.", "x...x...x...x...",
      "....x.......x..x", "xxxxxxxxxxxxxxxx", Wave::square, 303},
+    // The menu's theme: an easy, warm groove in F major, I - iii - IV - V.
+    {"music-menu", 96, 65, false, {0, 2, 3, 4}, "x..x..x.x...x...", "x.......x...o...", "x.......x.......",
+     "....x.......x...", "x...x...x...x...", Wave::organ, 404},
 };
 
 }  // namespace
 
 ClipLibrary::ClipLibrary() {
-    clips_.reserve(20);
+    clips_.reserve(40);
     clips_.push_back(keyClick());
     clips_.push_back(buttonClick());
     clips_.push_back(coin());
@@ -559,6 +769,24 @@ ClipLibrary::ClipLibrary() {
     clips_.push_back(spikeHit());
     clips_.push_back(missionPassed());
     for (const Tune& tune : kTunes) clips_.push_back(music(tune));
+    for (const MotorRecipe& recipe : kMotors) clips_.push_back(motor(recipe));
+    clips_.push_back(tyreSkid());
+    clips_.push_back(tyreRoll());
+    clips_.push_back(impactScrape());
+    clips_.push_back(impactThump());
+    clips_.push_back(impactCrash());
+    clips_.push_back(barrierBreak());
+    clips_.push_back(gunShot());
+    clips_.push_back(rocketLaunch());
+    clips_.push_back(blasterShot());
+    clips_.push_back(cityAmbience());
+    clips_.push_back(wind());
+}
+
+int ClipLibrary::motorIdleHz(std::string_view clipName) {
+    for (const MotorRecipe& r : kMotors)
+        if (clipName == r.name) return r.hz;
+    return 0;
 }
 
 const ClipData* ClipLibrary::find(std::string_view name) const {

@@ -6,7 +6,12 @@
 //
 // Clips: "key-click", "button-click", "coin", "door-open", "door-close", "horn",
 // "engine-loop" (loopable), "footstep-1".."footstep-4", "win-jingle", "lose-jingle",
-// "explosion", "spike-hit", "mission-passed", "music-1".."music-3" (loopable tunes).
+// "explosion", "spike-hit", "mission-passed", "music-1".."music-3" and "music-menu" (loopable
+// tunes); the motors "engine-hatch", "engine-sedan", "engine-van", "engine-sport",
+// "engine-bike" (loopable, one second at the idle firing rate: motorIdleHz); "tyre-skid",
+// "tyre-road" (loopable); "impact-scrape", "impact-thump", "impact-crash",
+// "barrier-break"; the weapons' "shot-gun", "shot-rocket", "shot-blaster"; the city's
+// "city-ambience" and "wind" (loopable).
 #pragma once
 
 #include <string_view>
@@ -19,6 +24,9 @@ namespace engine {
 class ClipLibrary {
 public:
     static constexpr int kSampleRate = 22050;
+    // The firing rate (Hz) each motor clip is recorded at: played at pitch p it sounds p times
+    // higher.
+    static int motorIdleHz(std::string_view clipName);
 
     ClipLibrary();  // synthesizes every clip (a few tens of milliseconds)
 

@@ -24,6 +24,7 @@ public:
         handbrakeForce = 40.0f;
         rollingBrake = 1.5f;
         topSpeed = 140.0f;
+        engineClip = AudioClip{"engine-bike"};
     }
     float leanAngle = 25.0f;     // degrees at full steering and speed
     float leanSpeed = 40.0f;     // km/h at which the full lean is reached

@@ -221,6 +221,8 @@ void VehicleDrive::fixedUpdate() {
         in = readInputs();
         applyForces(in);
     }
+    throttle_ = in.throttle;
+    handbrake_ = in.handbrake;
     afterForces(in, Time::fixedDeltaTime());
 }
 
@@ -236,20 +238,27 @@ void VehicleDrive::update() {
     const bool on = status_ != VehicleStatus::EmptyOff;
     if (GameObject* l = lights.get()) l->setActive(on);
     if (GameObject* b = brakeLights.get()) b->setActive(on && braking_);
-    if (AudioSource* s = engineSound.get()) {
-        if (!on) {
-            if (s->isPlaying()) s->stop();
-        } else {
-            s->pitch = minPitch + (maxPitch - minPitch) * (gear_ == 0 ? 0.0f : 0.3f + 0.7f * rpm_);
-            if (!s->isPlaying() && s->isActiveAndEnabled()) {
-                s->loop = true;
-                s->play();
-            }
-        }
-    }
+    voice_.update(*this, throttle_, Time::deltaTime());
 }
 
+float VehicleDrive::tyreSlip() const {
+    if (!vehicle_ || !rigidbody_ || status_ == VehicleStatus::EmptyOff) return 0.0f;
+    float slip = 0.0f;
+    for (int i = 0; i < vehicle_->wheelCount(); ++i)
+        if (vehicle_->wheelInContact(i)) slip = std::max(slip, vehicle_->wheelSlip(i));
+    // Sliding sideways: a few metres a second across the vehicle is a full slide.
+    const float across = std::fabs(glm::dot(rigidbody_->velocity(), transform().right()));
+    slip = std::max(slip, std::clamp((across - 1.5f) / 4.0f, 0.0f, 1.0f));
+    const float kmh = std::fabs(speedKmh());
+    if (handbrake_ && kmh > 15.0f) slip = std::max(slip, 0.7f);
+    if (braking_ && kmh > 40.0f) slip = std::max(slip, std::clamp((kmh - 40.0f) / 40.0f, 0.2f, 0.6f));
+    return slip;
+}
+
+void VehicleDrive::onCollisionEnter(const Collision& collision) { voice_.impact(*this, collision); }
+
 void VehicleDrive::onDisable() {
+    voice_.silence();
     if (!vehicle_) return;
     for (int i = 0; i < vehicle_->wheelCount(); ++i) {
         vehicle_->setEngineForce(i, 0.0f);

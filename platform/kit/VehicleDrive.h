@@ -10,7 +10,7 @@
 // Inputs: throttle -1..1 (negative = reverse; held backwards while rolling forwards it also
 // brakes). Steering: the value is clamped to -1..1 and times the steering limit gives the front
 // wheels' angle, positive = right. The AI's ±65/60 forwards and ±65/40 backing off are beyond 1:
-// both are full lock. The limit shrinks from `maxSteerAngle` at rest to `highSpeedSteerAngle`
+// both are full lock. What the vehicle sounds like is VehicleVoice's (its motor, tyres, knocks). The limit shrinks from `maxSteerAngle` at rest to `highSpeedSteerAngle`
 // at top speed so a full lock at speed does not roll the vehicle.
 // Gears: automatic, the speed range up to `topSpeed` split evenly between the gears; each gear
 // pulls with `maxEngineForce` × its ratio ÷ the first gear's. Without a throttle the wheels
@@ -36,6 +36,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/kit/KitTypes.h"
+#include "platform/kit/VehicleVoice.h"
 
 namespace engine {
 
@@ -77,9 +78,13 @@ public:
     float suspensionCompression = 4.4f;
     float frictionSlip = 2.5f;
     float rollInfluence = 0.05f;
-    Ref<AudioSource> engineSound;  // looping motor; pitch follows the engine speed
-    float minPitch = 0.6f;
-    float maxPitch = 1.8f;
+    // The motor (see VehicleVoice.h): `engineSound` when given, else `engineClip` on a source
+    // of its own; its pitch runs from minPitch at idle to maxPitch at the top of each gear.
+    Ref<AudioSource> engineSound;
+    AudioClip engineClip{"engine-sedan"};
+    float engineVolume = 0.8f;
+    float minPitch = 0.8f;
+    float maxPitch = 2.4f;
     Ref<GameObject> lights;       // shown unless switched off
     Ref<GameObject> brakeLights;  // shown while braking
     float trafficSpeedLimit = 0.0f;   // km/h while computer-driven; 0 = none
@@ -102,6 +107,10 @@ public:
     void update() override;
     void onDisable() override;
     void onDestroy() override;
+    void onCollisionEnter(const Collision& collision) override;
+
+    // How much the tyres slide now, 0 (gripping) .. 1: sideways, locked or spun.
+    float tyreSlip() const;
 
 protected:
     struct Inputs {
@@ -137,6 +146,9 @@ private:
     float rpm_ = 0.0f;
     float steerAngle_ = 0.0f;
     bool braking_ = false;
+    bool handbrake_ = false;
+    float throttle_ = 0.0f;  // the last step's
+    VehicleVoice voice_;
     bool holding_ = false;  // stood still without a throttle: the brakes hold it
     static constexpr float kHoldBelowKmh = 1.0f;
     bool said_ = false;
@@ -145,8 +157,9 @@ REFLECT(VehicleDrive, FIELD(AIVScript), FIELD(wheels), FIELD(groundMask), FIELD(
         FIELD(maxEngineForce), FIELD(gearRatios), FIELD(brakeForce), FIELD(handbrakeForce), FIELD(rollingBrake),
         FIELD(maxSteerAngle), FIELD(highSpeedSteerAngle), FIELD(wheelRadius), FIELD(suspensionRestLength),
         FIELD(suspensionStiffness), FIELD(suspensionDamping), FIELD(suspensionCompression), FIELD(frictionSlip),
-        FIELD(rollInfluence), FIELD(engineSound), FIELD(minPitch), FIELD(maxPitch), FIELD(lights),
+        FIELD(rollInfluence), FIELD(engineSound), FIELD(engineClip), FIELD(engineVolume), FIELD(minPitch), FIELD(maxPitch), FIELD(lights),
         FIELD(brakeLights), FIELD(trafficSpeedLimit), FIELD(speedLimitSlack), FIELD(cornerGrip),
-        FIELD(minCornerSpeed), FIELD(trafficReverseLimit))
+        FIELD(minCornerSpeed), FIELD(trafficReverseLimit), READONLY(currentGear, currentGear),
+        READONLY(motorRPM, motorRPM), READONLY(tyreSlip, tyreSlip))
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/physics/RaycastVehicle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
@@ -110,6 +111,12 @@ float RaycastVehicle::suspensionLength(int wheel) const {
 float RaycastVehicle::wheelSpin(int wheel) const {
     return validWheel(wheel, "wheelSpin") ? vehicle_->getWheelInfo(wheel).m_deltaRotation / PhysicsWorld::kFixedStep
                                           : 0.0f;
+}
+
+float RaycastVehicle::wheelSlip(int wheel) const {
+    if (!validWheel(wheel, "wheelSlip")) return 0.0f;
+    const float grip = vehicle_->getWheelInfo(wheel).m_skidInfo;
+    return std::isfinite(grip) ? std::clamp(1.0f - grip, 0.0f, 1.0f) : 0.0f;
 }
 
 float RaycastVehicle::forwardSpeed() const {

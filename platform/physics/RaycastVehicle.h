@@ -46,6 +46,8 @@ public:
     bool wheelInContact(int wheel) const;
     // Current suspension length, metres.
     float suspensionLength(int wheel) const;
+    // How much the tyre slides (Bullet's skid: its grip used up), 0..1, as of the last step.
+    float wheelSlip(int wheel) const;
     // Spin about the axle, radians per second.
     float wheelSpin(int wheel) const;
 

@@ -1,5 +1,7 @@
 #include "platform/shatter/Shatterer.h"
 
+#include "platform/audio/AudioSource.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -230,6 +232,7 @@ int Shatterer::breakUp(GameObject& model, const Vec3& position, const Quat& rota
     Physics::setLayersCollide(world(), layer, layer, false);
     const Vec3 centre = blowCentre ? *blowCentre : position + rotation * cut->middle;
     for (size_t i = 0; i < count; ++i) spawnPiece(*cut, i, position, rotation, centre, layer);
+    playClipAt(world(), BreakSound, centre);
     return static_cast<int>(count);
 }
 

@@ -39,6 +39,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -61,6 +62,7 @@ public:
     float FragmentMass = 2.0f;
     int FragmentLayer = 13;    // a layer of the pieces' own (1..31): collisions within it are turned off
     int BodiesPerFrame = 8;    // pieces given their physics body per frame, at most (below 1: 1)
+    AudioClip BreakSound{"barrier-break"};  // heard where each object breaks
     static constexpr int kDefaultLayer = 13;
 
     // Hides `object` and breaks it into pieces; returns how many were made. A destroyed or
@@ -124,7 +126,7 @@ private:
     Random random_{7};  // the pieces' own spin: smashing leaves the game's random stream alone
 };
 REFLECT(Shatterer, FIELD(Force), FIELD(Radius), FIELD(Pieces), FIELD(Lifetime), FIELD(FadeTime), FIELD(MaxFragments),
-        FIELD(FragmentMass), FIELD(FragmentLayer), FIELD(BodiesPerFrame), READONLY(liveFragments, liveFragments),
+        FIELD(FragmentMass), FIELD(FragmentLayer), FIELD(BodiesPerFrame), FIELD(BreakSound), READONLY(liveFragments, liveFragments),
         READONLY(waitingBodies, waitingBodies),
         READONLY(madeFragments, madeFragments), OPERATION_AS(Shatter, int (Self::*)(Ref<GameObject>)))
 

@@ -1,5 +1,7 @@
 #include "platform/weapons/WeaponLauncher.h"
 
+#include "platform/audio/AudioSource.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -43,6 +45,8 @@ bool WeaponLauncher::Shoot() {
     const Vec3 origin = from.position();
     const Quat aim = from.rotation();
     spawnEffect(world(), muzzleFlash.get(), origin, aim, effectLifetime);
+    const bool ray = kind == LaunchKind::Ray;
+    playClipAt(world(), fireSound.empty() ? AudioClip{ray ? "shot-gun" : "shot-rocket"} : fireSound, origin, 0.8f);
     if (kind == LaunchKind::Projectile)
         shootProjectile(origin, aim);
     else

@@ -13,9 +13,11 @@
 // or a disabled one, does not shoot.
 //
 // Effects (`muzzleFlash`, `impactEffect`, `tracer`) are templates: each shot spawns copies that
-// are destroyed after their lifetime.
+// are destroyed after their lifetime. Each shot sounds `fireSound` at the muzzle (empty: the
+// kind's own, "shot-gun" for a ray, "shot-rocket" for a projectile).
 #pragma once
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -48,6 +50,7 @@ public:
     Ref<GameObject> muzzleFlash;   // template
     Ref<GameObject> impactEffect;  // template
     float effectLifetime = 1.0f;
+    AudioClip fireSound;
 
     // Fires one shot when the launcher is ready; true when a shot left.
     bool Shoot();
@@ -76,7 +79,7 @@ private:
 };
 REFLECT(WeaponLauncher, FIELD(kind), FIELD(fireRate), FIELD(ammo), FIELD(damage), FIELD(layerMask), FIELD(muzzle),
         FIELD(range), FIELD(tracer), FIELD(tracerLifetime), FIELD(projectile), FIELD(projectileSpeed),
-        FIELD(projectileLifetime), FIELD(muzzleFlash), FIELD(impactEffect), FIELD(effectLifetime),
+        FIELD(projectileLifetime), FIELD(muzzleFlash), FIELD(impactEffect), FIELD(effectLifetime), FIELD(fireSound),
         OPERATION(Shoot), OPERATION(Reload), READONLY(shotsFired, shotsFired))
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "frontend/ControlsLayout.h"
 #include "frontend/SettingsPanel.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/kit/WalkCamera.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderQuality.h"
@@ -76,10 +77,12 @@ TEST_F(SettingsPanelTest, ChangesByTouchAreStoredAppliedAtOnceAndBackAfterAResta
 
     drag(kBox + "Sound", 0.25f);
     EXPECT_NEAR(GameSettings::SoundVolume(), 0.25f, 0.02f);
-    EXPECT_FLOAT_EQ(world->listenerVolume(), GameSettings::SoundVolume()) << "heard at once";
+    EXPECT_FLOAT_EQ(engine::AudioMixer::busVolume(engine::AudioBus::Effects), GameSettings::SoundVolume()) << "heard at once";
     EXPECT_EQ(label("Sound"), "Sound  25 %");
+    EXPECT_FLOAT_EQ(engine::AudioMixer::busVolume(engine::AudioBus::Music), 0.6f) << "the music has its own volume";
     drag(kBox + "Music", 0.0f);
     EXPECT_FLOAT_EQ(GameSettings::MusicVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(engine::AudioMixer::busVolume(engine::AudioBus::Music), 0.0f);
     drag(kBox + "ControlSize", 1.0f);
     EXPECT_FLOAT_EQ(GameSettings::ControlSize(), GameSettings::kMaxControlSize);
     drag(kBox + "Camera", 0.5f);
@@ -106,11 +109,13 @@ TEST_F(SettingsPanelTest, ChangesByTouchAreStoredAppliedAtOnceAndBackAfterAResta
 
     // A restart: a fresh store from the same file, the process-wide levels back at their start.
     engine::RenderQuality::setLevel(engine::GraphicsQuality::Medium);
-    world->setListenerVolume(1.0f);
+    engine::AudioMixer::setSoundVolume(1.0f);
+    engine::AudioMixer::setBusVolume(engine::AudioBus::Music, 1.0f);
     openStore();
     open("MainMenu");
     EXPECT_EQ(engine::RenderQuality::level(), engine::GraphicsQuality::High);
-    EXPECT_NEAR(world->listenerVolume(), 0.25f, 0.02f);
+    EXPECT_NEAR(engine::AudioMixer::busVolume(engine::AudioBus::Effects), 0.25f, 0.02f);
+    EXPECT_FLOAT_EQ(engine::AudioMixer::busVolume(engine::AudioBus::Music), 0.0f);
     tap("Menu/SettingsButton");
     EXPECT_EQ(label("Sound"), "Sound  25 %");
     EXPECT_EQ(label("Music"), "Music  0 %");

@@ -20,7 +20,12 @@ TEST_F(MissionTest, ACoinOnFootCountsOneTargetAndLeadsTheArrowOnWhenItHasANextTa
         EXPECT_EQ(next.activeSelf(), chained);
         EXPECT_EQ(arrow.target.get(), chained ? &next.transform() : before);
         EXPECT_TRUE(object("CoinEffect").getComponent<ParticleEffect>()->isPlaying());
-        EXPECT_TRUE(player().getComponent<AudioSource>()->isPlaying());
+        // The chime sounds where the player is, on a source of its own (the player's own
+        // source plays the driving music).
+        GameObject* chime = world->find("Sound coin");
+        ASSERT_NE(chime, nullptr);
+        EXPECT_TRUE(chime->getComponent<AudioSource>()->isPlaying());
+        EXPECT_LT(glm::length(chime->transform().position() - player().transform().position()), 0.5f);
         EXPECT_EQ(ui().scores, 0);  // a mission target, not money
     }
 }

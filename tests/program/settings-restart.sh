@@ -49,7 +49,6 @@ scene GamePlay1
 wait 1
 print HUD/Controls/Stick RectLayout.anchorMin
 print HUD/Controls/Gas RectLayout.anchorMin
-print Player AudioSource.volume
 S
 out=$(run MainMenu "$data/check.script") || fail "the second run failed: $out"
 echo "$out" | grep -qxF "Text.text = $shown" || fail "the sound bar lost its value over a restart: $out"
@@ -59,5 +58,4 @@ low=$(echo "$out" | grep "Image.color" | sed -n 1p) medium=$(echo "$out" | grep 
 anchors=$(echo "$out" | grep "RectLayout.anchorMin")
 [ "$(echo "$anchors" | sed -n 1p)" = "RectLayout.anchorMin = [1, 1]" ] || fail "the stick is not on the right: $anchors"
 [ "$(echo "$anchors" | sed -n 2p)" = "RectLayout.anchorMin = [0, 1]" ] || fail "the gas pedal is not on the left: $anchors"
-echo "$out" | grep -qx "AudioSource.volume = 0.6" || fail "the music source is not at the default music volume: $out"
 echo "settings kept: sound $sound, low graphics, left-handed"

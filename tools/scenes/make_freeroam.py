@@ -71,7 +71,8 @@ def southbound_kerb_lane(street):
 # A car described by a few numbers: every showroom car, every parked car and the traffic pool
 # are built from these, so each looks different while all share the same working parts.
 STYLES = {
-    # name: length, width, body height, cabin (length, height, offset back), wheel radius, extras
+    # name: length, width, body height, cabin (length, height, offset back), wheel radius, extras;
+    # each sounds like the motor of ENGINES below
     "sedan": dict(length=4.3, width=1.8, body=0.56, cabin=(2.2, 0.62, 0.25), wheel=0.35),
     "hatch": dict(length=3.6, width=1.7, body=0.6, cabin=(2.0, 0.66, 0.5), wheel=0.32),
     "van": dict(length=4.8, width=1.95, body=0.8, cabin=(3.4, 0.8, 0.55), wheel=0.36),
@@ -85,6 +86,11 @@ STYLES = {
     "pickup": dict(length=4.8, width=1.95, body=0.72, cabin=(1.6, 0.74, -0.75), wheel=0.4),
     "roadster": dict(length=3.9, width=1.8, body=0.5, cabin=(1.2, 0.4, 0.3), wheel=0.33),
 }
+
+# The motor each body style sounds with (the synthesized clips "engine-...").
+ENGINES = {"sedan": "engine-sedan", "hatch": "engine-hatch", "van": "engine-van", "coupe": "engine-sport",
+           "wedge": "engine-sport", "racer": "engine-sport", "lifted": "engine-van", "suv": "engine-van",
+           "round": "engine-hatch", "limo": "engine-sedan", "pickup": "engine-van", "roadster": "engine-sport"}
 
 # The showroom's ten vehicles in showroom order (index = the stored "SelectedCar").
 SHOWROOM = [
@@ -199,7 +205,7 @@ def car(name, style, paint, ai=True, with_driver=False, **extra):
         {"type": "CarController", "groundMask": [city.LAYER_GROUND], "trafficSpeedLimit": city.TRAFFIC_SPEED,
          "wheels": [{"model": "./" + n, "steer": front, "drive": not front, "handbrake": not front}
                     for n, _, _, front in wheels],
-         "lights": "./Lights", "brakeLights": "./BrakeLights",
+         "lights": "./Lights", "brakeLights": "./BrakeLights", "engineClip": ENGINES[style],
          "carSounds": {"openDoor": "./DoorOpenSound", "closeDoor": "./DoorCloseSound"}},
         {"type": "CarRig", "handleTrigger": "./Handle", "door": "./DoorPivot", "sitPoint": "./Seat",
          "driver": "./Seat/Driver" if with_driver else None,
@@ -252,7 +258,8 @@ def player(at, yaw):
          "constraints": {"freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True}},
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "centre": [0, 0.9, 0]},
         {"type": "NavObstacle"},
-        {"type": "AudioSource"},
+        # The driving music the boarding starts, looping until the player gets out.
+        {"type": "AudioSource", "loop": True, "bus": "Music", "volume": 0.5},
         *animated(),
         {"type": "WalkingCharacter", "m_StepInterval": 0.45, "footsSoundActive": True,
          "m_FootstepSounds": ["footstep-1", "footstep-2", "footstep-3", "footstep-4"], "m_AudioSource": "Player/Feet"},
@@ -271,6 +278,7 @@ def player(at, yaw):
             shape("Wedge", "GuideArrow", size=[0.36, 0.16, 0.8])]),
         # Where the arrow goes while the player is in a vehicle: over its roof.
         obj("ArrowPos", [0, 3.2, 0]),
+        obj("Feet", components=[{"type": "AudioSource", "volume": 0.8}]),
         figure("Body", shirt="PlayerSuit"),
         player_map_icon(),
         # The footsteps have their own source: the player's own one plays the song picked on
@@ -463,7 +471,7 @@ def pause_settings(heads_up):
         {"type": "Button", "onClick": [call("HUD", "SettingsPanel.Open")]}], children=[label("Settings")]))
     at = [c["name"] for c in heads_up["children"]].index("PausePanel") + 1
     heads_up["children"].insert(at, settings_ui.panel("HUD", "SettingsPanel"))
-    heads_up["components"].append(settings_ui.component("HUD", "SettingsPanel", music=["Player"]))
+    heads_up["components"].append(settings_ui.component("HUD", "SettingsPanel"))
     controls = next(c for c in heads_up["children"] if c["name"] == "Controls")
     # Mirrored, "<" stays left of ">".
     controls["components"].append({"type": "ControlsLayout",
@@ -563,6 +571,7 @@ def build(seed, with_missions=True, split_lights=True, crossing_speed=city.CROSS
             obj("MainCamera", r2(cam_at), [15, 180, 0], tag="MainCamera", components=[
                 {"type": "Camera", "farClipPlane": 600},
                 {"type": "AudioSource", "clip": "engine-loop", "loop": True, "volume": 0.8},
+                {"type": "AmbientBed"},
                 # It keeps out of buildings, vehicles and the street furniture (lampposts,
                 # trees, hedges): none of them stands between it and the player.
                 {"type": "WalkCamera", "target": "Player", "distance": 5, "height": 2.6, "lookHeight": 1.4,

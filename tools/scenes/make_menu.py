@@ -105,6 +105,12 @@ def loading_panel(name, bar_path):
          "children": [{"name": "Filler", "components": [stretch(), image("#FFC107", "rounded")]}]}])
 
 
+def menu_music():
+    """The menu's theme, on the Music bus (the player's music volume)."""
+    return {"name": "MenuMusic", "components": [
+        {"type": "AudioSource", "clip": "music-menu", "loop": True, "playOnAwake": True, "bus": "Music", "volume": 0.7}]}
+
+
 def services():
     # The advertising wrapper and the analytics start-up live from the splash to the end of the run.
     return {"name": "Services", "components": [
@@ -226,6 +232,7 @@ def splash():
         "objects": [
             {"name": "MainCamera", "tag": "MainCamera", "position": [0, 2.2, -7], "rotation": [10, 0, 0],
              "components": [{"type": "Camera", "backgroundColor": "#0D1B2A"}]},
+            menu_music(),
             {"name": "Ground", "position": [0, -0.03, 0], "components": [
                 {"type": "MeshRenderer", "mesh": {"shape": "Plane", "size": [200, 1, 200]}, "materials": ["Hedge"]}]},
             {"name": "Road", "components": [
@@ -267,6 +274,7 @@ def consent():
         "scene": "Consent",
         "objects": [
             {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": "#102027"}]},
+            menu_music(),
             canvas("Screen", [
                 backdrop("#102027"),
                 label("Title", [0.5, 1], [0, -60], [900, 90], "CITY DRIVE", 64, "#FFC107"),
@@ -319,6 +327,7 @@ def main_menu():
         "objects": [
             {"name": "MainCamera", "tag": "MainCamera", "position": [2.5, 2.4, -6.0], "rotation": [15, -22, 0],
              "components": [{"type": "Camera", "backgroundColor": "#1B2631"}]},
+            menu_music(),
         ] + showroom_set() + [
             canvas(m, [
                 {"name": "CoinBox", "components": [rect([0, 1], [170, -55], [300, 76]), image("#000000AA", "rounded")],
@@ -415,6 +424,7 @@ def live_menu():
         "scene": "LiveMenu",
         "objects": [
             {"name": "MainCamera", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": "#0D2137"}]},
+            menu_music(),
             canvas(s, [
                 backdrop("#0D2137"),
                 label("Title", [0.5, 1], [0, -70], [800, 90], "CHOOSE A LEVEL", 60, "#FFC107", extra=[pulse()]),

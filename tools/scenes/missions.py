@@ -267,13 +267,13 @@ def arm(vehicle):
     vehicle["children"] += [
         obj("Cannon", r2([0, top + 0.14, front - 0.5]), active=False, components=[
             box([0.22, 0.22, 1.3], "DarkGrey"),
-            dict({"type": "WeaponLauncher", "kind": "Projectile", "fireRate": 3, "damage": 5,
+            dict({"type": "WeaponLauncher", "kind": "Projectile", "fireRate": 3, "damage": 5, "fireSound": "shot-rocket",
                   "muzzle": "./Cannon/Muzzle", "projectile": TEMPLATES + "/Round", "projectileSpeed": 60,
                   "projectileLifetime": 2}, **launcher_effects()),
         ], children=[obj("Muzzle", r2([0, 0, 0.5 + 0.35]))]),
         obj("MachineGun", r2([0, top + 0.12, front - 0.3]), active=False, components=[
             box([0.12, 0.14, 0.8], "Chrome"),
-            dict({"type": "WeaponLauncher", "kind": "Ray", "fireRate": 8, "damage": 2, "range": 90,
+            dict({"type": "WeaponLauncher", "kind": "Ray", "fireRate": 8, "damage": 2, "range": 90, "fireSound": "shot-blaster",
                   "muzzle": "./MachineGun/Muzzle", "tracer": TEMPLATES + "/Tracer", "tracerLifetime": 0.06},
                  **launcher_effects()),
         ], children=[obj("Muzzle", r2([0, 0, 0.4 + 0.35]))]),
@@ -321,7 +321,7 @@ def install_player(roam, player):
         {"type": "WeaponRack", "WeaponLists": ["Player/Gun/Barrel"]}], children=[
         obj("Barrel", [0, 0.03, 0.2], components=[
             box([0.05, 0.05, 0.3], "Chrome"),
-            dict({"type": "WeaponLauncher", "kind": "Ray", "fireRate": 5, "damage": 4, "range": 70,
+            dict({"type": "WeaponLauncher", "kind": "Ray", "fireRate": 5, "damage": 4, "range": 70, "fireSound": "shot-gun",
                   "muzzle": "Player/Gun/Barrel/Muzzle", "tracer": TEMPLATES + "/Tracer", "tracerLifetime": 0.06},
                  **launcher_effects())], children=[obj("Muzzle", [0, 0, 0.25])])]))
     player["children"].append(obj("CoinBurst", [0, 1.2, 0.4], children=[placed("Sparkle", "CoinSparkle", [0, 0, 0])]))
@@ -399,7 +399,7 @@ def install_hud(roam, hud):
                        [call("HUD", "UIManager.ReloadTheScene")], "#1565C0", shown=False)]),
             obj("WreckTitle", active=False,
                 components=[rect([0.5, 0.5], [0, 150], [700, 90]), text("Vehicle wrecked", 56)])]),
-        obj("WinAudio", components=[{"type": "AudioSource", "clip": "win-jingle"}]),
+        obj("WinAudio", components=[{"type": "AudioSource", "clip": "win-jingle", "bus": "Interface"}]),
         obj("Confetti", active=False, children=[placed("Sparkle", "CoinSparkle", [0, 0, 0])]),
     ]
     at = [c["name"] for c in hud["children"]].index("PausePanel")

@@ -75,11 +75,11 @@ def panel(owner, name="Settings"):
             ]}]}
 
 
-def component(owner, name="Settings", music=()):
+def component(owner, name="Settings"):
     box = "%s/%s/Box" % (owner, name)
     return {"type": "SettingsPanel", "panel": "%s/%s" % (owner, name),
             "soundSlider": box + "/Sound", "musicSlider": box + "/Music", "controlSizeSlider": box + "/ControlSize",
             "sensitivitySlider": box + "/Camera",
             "qualityButtons": [box + "/" + n for n in ("Low", "Medium", "High")],
             "leftHandedText": box + "/LeftHanded/Label", "chosenColor": GREEN, "otherColor": GREY,
-            "musicSources": list(music), "clickSound": "button-click"}
+            "clickSound": "button-click"}

@@ -8,22 +8,17 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Application.h"
-#include "tests/platform/core/CoreFixture.h"
+#include "tests/platform/audio/AudioFixture.h"
 
 namespace engine::test {
 namespace {
 
-// Steps of 1/64 s add up exactly, so positions in clips compare exactly.
-constexpr float kStep = 1.0f / 64.0f;
+constexpr float kStep = kAudioStep;
 
-class AudioSourceTest : public CoreFixture {
+class AudioSourceTest : public AudioFixture {
 protected:
     void SetUp() override {
-        ::setenv("ALSOFT_DRIVERS", "null", 1);
-        Application::setHeadless(false);
-        CoreFixture::SetUp();
-        registerAudioTypes();
-        world->setListenerVolume(1.0f);
+        AudioFixture::SetUp();
         load(R"([
           {"name": "Speaker", "position": [3, 0, 4], "components": [{"type": "AudioSource", "clip": "music-1"}]},
           {"name": "Director", "components": [{"type": "AudioSource", "clip": "button-click"}]},
@@ -31,20 +26,11 @@ protected:
            "components": [{"type": "AudioSource", "clip": "music-2", "loop": true, "playOnAwake": true}]}
         ])");
     }
-    void TearDown() override {
-        CoreFixture::TearDown();
-        Application::setHeadless(false);
-    }
-
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i) world->frame(kStep);
-    }
     AudioSource& source(const std::string& path) {
         GameObject* o = world->find(path);
         EXPECT_NE(o, nullptr) << path;
         return *o->getComponent<AudioSource>();
     }
-    AudioMixer& mixer() { return AudioMixer::of(*world); }
     std::vector<const AudioVoice*> voices(const std::string& path) { return mixer().voicesOf(source(path)); }
     static double lengthOf(const char* clip) { return clipLibrary().find(clip)->lengthSeconds(); }
 };

@@ -32,7 +32,15 @@ const Expected kClips[] = {
     {"lose-jingle", false, 0.5f, 4.0f},    {"explosion", false, 0.5f, 4.0f},
     {"spike-hit", false, 0.1f, 1.5f},      {"mission-passed", false, 0.8f, 5.0f},
     {"music-1", true, 8.0f, 20.0f},        {"music-2", true, 8.0f, 20.0f},
-    {"music-3", true, 8.0f, 20.0f},
+    {"music-3", true, 8.0f, 20.0f},        {"music-menu", true, 8.0f, 30.0f},
+    {"engine-hatch", true, 0.5f, 2.0f},    {"engine-sedan", true, 0.5f, 2.0f},
+    {"engine-van", true, 0.5f, 2.0f},      {"engine-sport", true, 0.5f, 2.0f},
+    {"engine-bike", true, 0.5f, 2.0f},     {"tyre-skid", true, 0.5f, 2.0f},
+    {"tyre-road", true, 0.5f, 2.0f},       {"impact-scrape", false, 0.2f, 1.5f},
+    {"impact-thump", false, 0.1f, 1.0f},   {"impact-crash", false, 0.5f, 2.0f},
+    {"barrier-break", false, 0.3f, 1.5f},  {"shot-gun", false, 0.1f, 1.0f},
+    {"shot-rocket", false, 0.3f, 2.0f},    {"shot-blaster", false, 0.1f, 1.0f},
+    {"city-ambience", true, 2.0f, 8.0f},   {"wind", true, 2.0f, 8.0f},
 };
 
 double rms(const std::vector<int16_t>& s) {
@@ -134,3 +142,34 @@ TEST(ClipLibrary, StaysSmallInMemory) {
 }
 
 }  // namespace
+
+// The strength of one frequency in a clip (a single DFT bin over the whole clip).
+double strengthAt(const ClipData& clip, double hz) {
+    double re = 0.0, im = 0.0;
+    const double w = 2.0 * 3.14159265358979 * hz / clip.sampleRate;
+    for (size_t i = 0; i < clip.samples.size(); ++i) {
+        re += clip.samples[i] * std::cos(w * double(i));
+        im += clip.samples[i] * std::sin(w * double(i));
+    }
+    return std::hypot(re, im);
+}
+
+TEST(ClipLibrary, EachMotorIsLoudestAtItsFiringRateAndTheMotorsDiffer) {
+    // What a listener takes for the engine's pitch is the firing rate: it must be the
+    // strongest partial, and the motors must not share one.
+    std::vector<int> rates;
+    for (const char* name : {"engine-hatch", "engine-sedan", "engine-van", "engine-sport", "engine-bike"}) {
+        const ClipData* clip = library().find(name);
+        ASSERT_NE(clip, nullptr) << name;
+        const int hz = ClipLibrary::motorIdleHz(name);
+        ASSERT_GT(hz, 0) << name;
+        const double fundamental = strengthAt(*clip, hz);
+        for (int other = 20; other <= 600; other += 2) {
+            if (other == hz) continue;
+            EXPECT_LT(strengthAt(*clip, other), fundamental) << name << " at " << other << " Hz";
+        }
+        for (int seen : rates) EXPECT_NE(seen, hz) << name;
+        rates.push_back(hz);
+    }
+    EXPECT_EQ(ClipLibrary::motorIdleHz("horn"), 0);
+}

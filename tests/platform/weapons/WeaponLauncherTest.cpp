@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "WeaponsFixture.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/physics/scene/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/weapons/Projectile.h"
@@ -195,6 +196,44 @@ TEST_F(WeaponLauncherTest, AHiddenOrDisabledLauncherDoesNotShoot) {
     frames(2);
     EXPECT_EQ(target().HP, 10);
     EXPECT_EQ(gun().shotsFired(), 0);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(WeaponLauncherTest, EachShotIsHeardAtTheMuzzleWithItsWeaponsOwnSound) {
+    struct Case {
+        const char* settings;
+        const char* clip;
+    };
+    const Case cases[] = {
+        {R"("kind": "Ray")", "shot-gun"},
+        {R"("kind": "Projectile")", "shot-rocket"},
+        {R"("kind": "Ray", "fireSound": "shot-blaster")", "shot-blaster"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        range(c.settings);
+        object("Shooter/Gun").transform().setRotation(fromEuler(Vec3(-90, 0, 0)));
+        ASSERT_TRUE(gun().Shoot());
+        frames(1);
+        const AudioMixer* mixer = AudioMixer::find(*world);
+        ASSERT_NE(mixer, nullptr);
+        int heard = 0;
+        for (const AudioVoice& v : mixer->voices()) {
+            if (v.clip->name != c.clip) continue;
+            ++heard;
+            EXPECT_TRUE(v.spatial);
+            EXPECT_LT(glm::length(v.worldPosition - gun().transform().position()), 0.01f);
+        }
+        EXPECT_EQ(heard, 1);
+        frames(90);  // the shot's sound is over (the longest lasts 1 s), and its object gone
+        for (const AudioVoice& v : mixer->voices()) EXPECT_NE(v.clip->name, c.clip);
+        EXPECT_EQ(world->find(std::string("Sound ") + c.clip), nullptr);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ import pathlib
 import random
 
 import bodies
+import buildings as buildings_kit
 from figure import figure
 from scenedata import call
 
@@ -238,9 +239,21 @@ def signal_template():
 
 
 def tree_template():
-    return obj("Tree", layer=LAYER_PROPS, components=[
-        shape("Cylinder", "Bark", radius=0.22, height=3.0), {"type": "CapsuleCollider", "radius": 0.3, "height": 3.0}],
-        children=[obj("Crown", [0, 2.7, 0], components=[shape("Sphere", "TreeCrown", radius=2.0)])])
+    # One model (trunk and crown) over the trunk's collider; the model stands on the ground.
+    made = MODELS["tree"]
+    return obj("Tree", layer=LAYER_PROPS, components=[{"type": "CapsuleCollider", "radius": 0.3, "height": 3.0}],
+               children=[obj("Crown", [0, made[2][1] - TRUNK_MID, 0], components=[model("tree", [1, 1, 1], "TreeCrown")])])
+
+
+def furniture_templates():
+    """A bench (seat facing local +z) and a litter bin, their origin on the pavement; like the
+    lampposts they only stop vehicles."""
+    out = {}
+    for name, kind in (("Bench", "bench"), ("Bin", "bin")):
+        made = MODELS[kind]
+        out[name] = obj(name, layer=LAYER_PROPS, components=[{"type": "BoxCollider", "size": made[1], "centre": made[2]}],
+                        children=[obj("Look", made[2], components=[model(kind, [1, 1, 1], "Pole")])])
+    return out
 
 
 def bush_template():
@@ -297,14 +310,6 @@ def mark_templates():
         out[name + "Z"] = obj(name + "Z", components=[flat(size[0], size[1], "LaneMark")])
         out[name + "X"] = obj(name + "X", rotation=[0, 90, 0], components=[flat(size[0], size[1], "LaneMark")])
     return out
-
-
-def pane_templates():
-    """An upright pane of glass, 1 m square before its object's scale: facing z, or turned to
-    face x."""
-    pane = {"type": "MeshRenderer", "mesh": {"shape": "Plane", "size": [1, 1, 1]}, "materials": ["Window"]}
-    return {"Pane": obj("Pane", rotation=[90, 0, 0], components=[pane]),
-            "PaneX": obj("PaneX", rotation=[90, 90, 0], components=[dict(pane)])}
 
 
 # ---- the road graph ------------------------------------------------------------------------
@@ -465,6 +470,7 @@ def blocks(rng):
             # What stands on the block comes first: drawn first, it hides the paving behind it
             # before that is shaded.
             children = park_contents(rng, inner) if park else buildings(rng, inner, (cx, cz))
+            children += street_furniture(name, size, inner, park)
             children += sidewalk_ring(size, SIDEWALK)
             children.append(obj("Lot", [0, (KERB + 0.04) / 2, 0], layer=LAYER_GROUND,
                                 components=[box([inner, KERB + 0.04, inner], "Grass" if park else "Lot"),
@@ -481,11 +487,51 @@ def blocks(rng):
     return out, lights
 
 
+def street_furniture(block, size, inner, park):
+    """A bench and a bin on each side's pavement, against the building line (or the park's
+    edge), facing the road. Placed by the block's own random source: the city's draws, and so
+    its layout and traffic, do not depend on them."""
+    rng = random.Random(block)
+    out = []
+    for k, (nx, nz) in enumerate(((0, 1), (0, -1), (1, 0), (-1, 0))):
+        along = rng.choice((-1, 1)) * rng.uniform(0.3, 0.38) * size
+        line = inner / 2 + 0.5
+        yaw = math.degrees(math.atan2(nx, nz))
+        tx, tz = nz, nx   # along the side
+        px, pz = nx * line + tx * along, nz * line + tz * along
+        out.append(placed("Bench%d" % k, "Bench", [px, KERB, pz], yaw))
+        step = 1.7 if along < 0 else -1.7
+        out.append(placed("Bin%d" % k, "Bin", [px + tx * step, KERB, pz + tz * step], yaw))
+    return out
+
+
 BUILDING_PAINTS = ["Brick", "Sandstone", "Office", "Concrete", "Stucco", "Terracotta", "GlassTower", "Slate"]
+# The colours each district builds in, by distance from the middle of the city: glass and stone
+# downtown, brick and sandstone round it, painted render on the outskirts. A building's drawn
+# paint picks from its district's list, so the draws (and the layout after them) stay the same.
+DISTRICT_PAINTS = (
+    (0.4, ["Office", "GlassTower", "Slate", "Concrete", "Sandstone"]),
+    (0.75, ["Brick", "Sandstone", "Stucco", "Terracotta", "Concrete", "BrickDark"]),
+    (9.0, ["Stucco", "RenderMint", "RenderRose", "RenderOchre", "Terracotta", "Brick"]),
+)
+OFFICE_PAINTS = ["Office", "GlassTower", "Slate", "Concrete"]
+MODELS = buildings_kit.models()
+
+
+def district_paint(paint, dist, office):
+    choices = OFFICE_PAINTS if office else next(p for edge, p in DISTRICT_PAINTS if dist < edge)
+    return choices[BUILDING_PAINTS.index(paint) % len(choices)]
+
+
+def model(name, size, material):
+    made = MODELS[name]
+    return {"type": "MeshRenderer", "mesh": {"shape": "Model", "model": made[0], "size": r2([made[1][i] * size[i] for i in range(3)])},
+            "materials": [material]}
 
 
 def buildings(rng, inner, centre):
-    """A block's lot split into two or three rows and columns of buildings."""
+    """A block's lot split into two or three rows and columns of buildings, each stacked from
+    the kit's models: a ground floor, its storeys and a roof."""
     out = []
     # Taller towards the middle of the city.
     dist = math.hypot(centre[0], centre[1]) / (SPACING * GRID / 2)
@@ -507,39 +553,35 @@ def buildings(rng, inner, centre):
             h = round(h, 1)
             paint = rng.choice(BUILDING_PAINTS)
             base = KERB + 0.04
-            parts = []
-            if rng.random() < 0.65:
-                roof_h = 0.6
-                parts.append(obj("Roof", [0, h / 2 + roof_h / 2, 0], components=[box([w - 0.8, roof_h, d - 0.8], "Roof")]))
-                if rng.random() < 0.4:
-                    parts.append(obj("Plant", [rng.uniform(-w / 5, w / 5), h / 2 + 1.5, rng.uniform(-d / 5, d / 5)],
-                                     components=[box([min(4, w / 3), 1.8, min(4, d / 3)], "Roof")]))
-            if paint in ("GlassTower", "Office") or rng.random() < 0.2:
-                # Window bands, one per storey.
-                y = 2.6
-                k = 0
-                while y < h - 1.2:
-                    parts += facade("W%d" % k, y - h / 2, 1.2, w, d)
-                    y += 3.6
-                    k += 1
-            elif rng.random() < 0.4:
-                # A shop front at street level instead.
-                parts += facade("Shop", 1.6 - h / 2, 2.2, w, d)
-            out.append(obj("H%d" % n, [x, base + h / 2, z], components=[box([w, h, d], paint),
-                                                                       {"type": "BoxCollider", "size": r2([w, h, d])}],
+            plant = None
+            if rng.random() < 0.65 and rng.random() < 0.4:
+                plant = (rng.uniform(-w / 5, w / 5), rng.uniform(-d / 5, d / 5))
+            office = paint in ("GlassTower", "Office") or rng.random() < 0.2
+            shops = not office and rng.random() < 0.4
+            paint = district_paint(paint, dist, office)
+            parts = building_look(w, h, d, paint, office, shops or (office and h < 20), plant)
+            out.append(obj("H%d" % n, [x, base + h / 2, z], components=[{"type": "BoxCollider", "size": r2([w, h, d])}],
                            children=parts))
     return out
 
 
-def facade(name, y, height, w, d):
-    """A band of glass round a building at height y: four upright panels just off its walls.
-    Panels, not a box round the building: seen from the sun a box would cover the whole roof
-    again in the shadow map, once per storey."""
-    out = []
-    for side, (px, pz, yaw, width) in (("N", (0, d / 2 + 0.03, 0, w)), ("S", (0, -d / 2 - 0.03, 0, w)),
-                                       ("E", (w / 2 + 0.03, 0, 90, d)), ("W", (-w / 2 - 0.03, 0, 90, d))):
-        out.append(placed(name + side, "Pane" if yaw == 0 else "PaneX", [px, y, pz], scale=r2([width, 1, height])))
-    return out
+def building_look(w, h, d, paint, office, shops, plant):
+    """The building's visible parts, inside its collider's box [w, h, d] (origin at its middle),
+    the roof's parapet standing on top."""
+    ground = buildings_kit.GROUND_FLOOR if shops else min(buildings_kit.STOREY + 0.4, h / 2)
+    floors = buildings_kit.storeys(h, ground)
+    storey = (h - ground) / floors
+    kind = "storey-office" if office else "storey-flats"
+    parts = [obj("Ground", [0, ground / 2 - h / 2, 0],
+                 components=[model("ground-shop" if shops else "ground-flats", [w, ground, d], paint)])]
+    for k in range(floors):
+        parts.append(obj("F%d" % (k + 1), [0, ground + storey * (k + 0.5) - h / 2, 0], components=[model(kind, [w, storey, d], paint)]))
+    parapet = buildings_kit.PARAPET
+    parts.append(obj("Roof", [0, h / 2 + parapet / 2, 0], components=[model("roof", [w, parapet, d], paint)]))
+    if plant:
+        parts.append(obj("Plant", [plant[0], h / 2 + 1.1, plant[1]],
+                         components=[box([min(4, w / 3), 1.8, min(4, d / 3)], "Roof")]))
+    return parts
 
 
 def park_contents(rng, inner):
@@ -646,7 +688,7 @@ def streets(rng, split_lights=True, crossing_speed=CROSSING_SPEED):
     ]
     templates = {"Lamppost": lamppost_template(), "TrafficLight": signal_template(), "Tree": tree_template(),
                  "Bush": bush_template(), "Barrier": barrier_template(), "Target": target_template(),
-                 **mark_templates(), **pane_templates()}
+                 **mark_templates(), **furniture_templates()}
     return objects, templates
 
 
@@ -710,7 +752,7 @@ def build(seed, with_figure):
             "Car": car_template(), "Bike": bike_template(), "Lamppost": lamppost_template(),
             "TrafficLight": signal_template(), "Tree": tree_template(), "Bush": bush_template(),
             "Coin": coin_template(), "Zone": zone_template(), "Barrier": barrier_template(),
-            "Target": target_template(), **mark_templates(), **pane_templates(),
+            "Target": target_template(), **mark_templates(), **furniture_templates(),
         },
         # Drawn in this order: tall things first, so the ground behind them is never shaded.
         "objects": city + [

@@ -15,12 +15,9 @@ call a kind.
 
 python3 tools/scenes/buildings.py     writes every model
 """
-import json
 import math
-import pathlib
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-MODELS = ROOT / "content" / "models"
+from modelkit import Mesh, fix_winding, oriented_quad
 
 BAYS = 5            # window bays along each side of a storey
 GROUND_FLOOR = 4.2  # metres: a shop front's height (the storeys above share what is left)
@@ -46,59 +43,6 @@ LEAF = (1.0, 1.0, 1.0, 1.0)           # a crown takes its material (green, autum
 LEAF_SHADE = (0.7, 0.7, 0.7, 1.0)     # its underside, out of the sky's light
 
 
-class Mesh:
-    """Vertices and faces in the model's own frame (metres); written into the unit box."""
-
-    def __init__(self):
-        self.vertices = []
-        self.faces = []
-        self.palette = []
-
-    def colour(self, c):
-        if c not in self.palette:
-            self.palette.append(c)
-        return self.palette.index(c)
-
-    def quad(self, a, b, c, d, colour):
-        """Four corners counter-clockwise seen from the side the face looks to."""
-        k = len(self.vertices)
-        self.vertices += [a, b, c, d]
-        i = self.colour(colour)
-        self.faces += [[k, k + 1, k + 2, i], [k, k + 2, k + 3, i]]
-
-    def tri(self, a, b, c, colour):
-        k = len(self.vertices)
-        self.vertices += [a, b, c]
-        self.faces.append([k, k + 1, k + 2, self.colour(colour)])
-
-    def box(self, lo, hi, colour, bottom=False, top_colour=None):
-        (x0, y0, z0), (x1, y1, z1) = lo, hi
-        self.quad((x0, y0, z1), (x1, y0, z1), (x1, y1, z1), (x0, y1, z1), colour)  # +z
-        self.quad((x1, y0, z0), (x0, y0, z0), (x0, y1, z0), (x1, y1, z0), colour)  # -z
-        self.quad((x1, y0, z1), (x1, y0, z0), (x1, y1, z0), (x1, y1, z1), colour)  # +x
-        self.quad((x0, y0, z0), (x0, y0, z1), (x0, y1, z1), (x0, y1, z0), colour)  # -x
-        self.quad((x0, y1, z1), (x1, y1, z1), (x1, y1, z0), (x0, y1, z0), top_colour or colour)  # +y
-        if bottom:
-            self.quad((x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1), colour)
-
-    def write(self, name, frame=None):
-        """Writes content/models/NAME.json with the vertices scaled from `frame` (low, high
-        corners; the mesh's own bounds by default) into the unit box."""
-        lo, hi = frame or ([min(v[i] for v in self.vertices) for i in range(3)],
-                           [max(v[i] for v in self.vertices) for i in range(3)])
-        verts = [[round(min(0.5, max(-0.5, (v[i] - lo[i]) / (hi[i] - lo[i]) - 0.5)), 4) for i in range(3)]
-                 for v in self.vertices]
-        doc = {"vertices": verts, "palette": [list(p) for p in self.palette], "faces": self.faces}
-        text = json.dumps(doc, separators=(",", ":")) + "\n"
-        MODELS.mkdir(parents=True, exist_ok=True)
-        path = MODELS / (name + ".json")
-        if not path.exists() or path.read_text() != text:
-            path.write_text(text)
-        size = [round(hi[i] - lo[i], 3) for i in range(3)]
-        centre = [round((hi[i] + lo[i]) / 2, 3) for i in range(3)]
-        return name, size, centre
-
-
 # ---- walls with openings ---------------------------------------------------------------------
 # A wall is drawn in its own 2D frame (u along it, v up), then turned onto a side of the unit
 # storey: u runs counter-clockwise round the building seen from above, the wall faces outwards.
@@ -122,16 +66,7 @@ def _wall_quad(m, side, u0, u1, v0, v1, colour, depth=0.0):
     # the outward normal keeps every wall counter-clockwise from outside.
     a, b, c, d = (_place(side, u0, v0, depth), _place(side, u1, v0, depth),
                   _place(side, u1, v1, depth), _place(side, u0, v1, depth))
-    _oriented_quad(m, a, b, c, d, SIDES[side][2], colour)
-
-
-def _oriented_quad(m, a, b, c, d, normal_xz, colour, normal_y=0.0):
-    u = [b[i] - a[i] for i in range(3)]
-    w = [d[i] - a[i] for i in range(3)]
-    n = (u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0])
-    if n[0] * normal_xz[0] + n[1] * normal_y + n[2] * normal_xz[1] < 0:
-        a, b, c, d = a, d, c, b
-    m.quad(a, b, c, d, colour)
+    oriented_quad(m, a, b, c, d, SIDES[side][2], colour)
 
 
 def _opening(m, side, u0, u1, v0, v1, depth, inner, reveal=REVEAL, sill=None):
@@ -141,10 +76,10 @@ def _opening(m, side, u0, u1, v0, v1, depth, inner, reveal=REVEAL, sill=None):
     # The reveals face into the opening: left and right along u, the head down, the sill up.
     p = lambda u, v, t: _place(side, u, v, t)
     (dx, dz) = SIDES[side][1]
-    _oriented_quad(m, p(u0, v0, 0), p(u0, v0, depth), p(u0, v1, depth), p(u0, v1, 0), (dx, dz), reveal)
-    _oriented_quad(m, p(u1, v0, 0), p(u1, v0, depth), p(u1, v1, depth), p(u1, v1, 0), (-dx, -dz), reveal)
-    _oriented_quad(m, p(u0, v1, 0), p(u1, v1, 0), p(u1, v1, depth), p(u0, v1, depth), (0, 0), reveal, normal_y=-1)
-    _oriented_quad(m, p(u0, v0, 0), p(u1, v0, 0), p(u1, v0, depth), p(u0, v0, depth), (0, 0), sill or reveal,
+    oriented_quad(m, p(u0, v0, 0), p(u0, v0, depth), p(u0, v1, depth), p(u0, v1, 0), (dx, dz), reveal)
+    oriented_quad(m, p(u1, v0, 0), p(u1, v0, depth), p(u1, v1, depth), p(u1, v1, 0), (-dx, -dz), reveal)
+    oriented_quad(m, p(u0, v1, 0), p(u1, v1, 0), p(u1, v1, depth), p(u0, v1, depth), (0, 0), reveal, normal_y=-1)
+    oriented_quad(m, p(u0, v0, 0), p(u1, v0, 0), p(u1, v0, depth), p(u0, v0, depth), (0, 0), sill or reveal,
                    normal_y=1)
 
 
@@ -196,7 +131,7 @@ def storey(name, window, sill=FRAME, glass=GLASS):
             _wall_quad(m, side, a, b, head, v1, REVEAL if glass == GLASS else GLASS, glass_at)
             # The sill: its top and its front, a little wider than the window.
             sa, sb, sv = a - 0.01, b + 0.01, v0 - 0.035
-            _oriented_quad(m, p(sa, v0, 0), p(sb, v0, 0), p(sb, v0, -PROUD), p(sa, v0, -PROUD), (0, 0), sill, normal_y=1)
+            oriented_quad(m, p(sa, v0, 0), p(sb, v0, 0), p(sb, v0, -PROUD), p(sa, v0, -PROUD), (0, 0), sill, normal_y=1)
             _wall_quad(m, side, sa, sb, sv, v0, sill, -PROUD)
     return m.write(name, ((-0.5 - PROUD, -0.5, -0.5 - PROUD), (0.5 + PROUD, 0.5, 0.5 + PROUD)))
 
@@ -216,9 +151,9 @@ def shop_front(name):
         out = -0.025
         _wall_quad(m, side, 0, 1, -0.5 + band_lo, -0.5 + band_hi, FASCIA, out)
         (dx, dz) = SIDES[side][1]
-        _oriented_quad(m, p(0, -0.5 + band_hi, 0), p(1, -0.5 + band_hi, 0), p(1, -0.5 + band_hi, out),
+        oriented_quad(m, p(0, -0.5 + band_hi, 0), p(1, -0.5 + band_hi, 0), p(1, -0.5 + band_hi, out),
                        p(0, -0.5 + band_hi, out), (0, 0), TRIM, normal_y=1)
-        _oriented_quad(m, p(0, -0.5 + band_lo, 0), p(1, -0.5 + band_lo, 0), p(1, -0.5 + band_lo, out),
+        oriented_quad(m, p(0, -0.5 + band_lo, 0), p(1, -0.5 + band_lo, 0), p(1, -0.5 + band_lo, out),
                        p(0, -0.5 + band_lo, out), (0, 0), FASCIA, normal_y=-1)
         for k in range(BAYS):
             a, b = bay * k + bay * 0.08, bay * (k + 1) - bay * 0.08
@@ -249,8 +184,8 @@ def roof(name):
         _wall_quad(m, side, 0, 1, -0.5, 0.5, TRIM)          # outside
         p = lambda u, v, d: _place(side, u, v, d)
         (nx, nz) = SIDES[side][2]
-        _oriented_quad(m, p(t, deck, t), p(1 - t, deck, t), p(1 - t, 0.5, t), p(t, 0.5, t), (-nx, -nz), WALL)
-        _oriented_quad(m, p(0, 0.5, 0), p(1, 0.5, 0), p(1 - t, 0.5, t), p(t, 0.5, t), (0, 0), COPING, normal_y=1)
+        oriented_quad(m, p(t, deck, t), p(1 - t, deck, t), p(1 - t, 0.5, t), p(t, 0.5, t), (-nx, -nz), WALL)
+        oriented_quad(m, p(0, 0.5, 0), p(1, 0.5, 0), p(1 - t, 0.5, t), p(t, 0.5, t), (0, 0), COPING, normal_y=1)
     m.quad((-0.5 + t, deck, 0.5 - t), (0.5 - t, deck, 0.5 - t), (0.5 - t, deck, -0.5 + t), (-0.5 + t, deck, -0.5 + t),
            ROOF_DECK)
     return m.write(name, ((-0.5, -0.5, -0.5), (0.5, 0.5, 0.5)))
@@ -280,9 +215,9 @@ def litter_bin(name="bin"):
         a0, a1 = 2 * math.pi * k / n, 2 * math.pi * (k + 1) / n
         p0, p1 = (r * math.sin(a0), r * math.cos(a0)), (r * math.sin(a1), r * math.cos(a1))
         normal = (math.sin((a0 + a1) / 2), math.cos((a0 + a1) / 2))
-        _oriented_quad(m, (p0[0], 0, p0[1]), (p1[0], 0, p1[1]), (p1[0], 0.85, p1[1]), (p0[0], 0.85, p0[1]), normal, METAL)
+        oriented_quad(m, (p0[0], 0, p0[1]), (p1[0], 0, p1[1]), (p1[0], 0.85, p1[1]), (p0[0], 0.85, p0[1]), normal, METAL)
         m.tri((0, 0.92, 0), (p1[0] * 1.08, 0.85, p1[1] * 1.08), (p0[0] * 1.08, 0.85, p0[1] * 1.08), FRAME)
-    _fix_winding(m, 0, (0, 0.45, 0))
+    fix_winding(m, 0, (0, 0.45, 0))
     return m.write(name)
 
 
@@ -296,7 +231,7 @@ def tree(name="tree"):
         lo = [(0.22 * math.sin(a), 0.22 * math.cos(a)) for a in (a0, a1)]
         hi = [(0.13 * math.sin(a), 0.13 * math.cos(a)) for a in (a0, a1)]
         m.quad((lo[0][0], 0, lo[0][1]), (hi[0][0], 2.6, hi[0][1]), (hi[1][0], 2.6, hi[1][1]), (lo[1][0], 0, lo[1][1]), BARK)
-    _fix_winding(m, 0, None)
+    fix_winding(m, 0, None)
     crown = len(m.faces)
     rings = [(1.9, 0.0), (2.2, 1.0), (2.0, 2.2), (1.1, 3.1)]   # radius, height above 2.2 m
     n = 8
@@ -312,22 +247,9 @@ def tree(name="tree"):
             shade = LEAF_SHADE if j == 0 else LEAF
             m.tri(a, b, d, shade)
             m.tri(a, d, c, shade)
-    _fix_winding(m, crown, (0, 3.6, 0))
+    fix_winding(m, crown, (0, 3.6, 0))
     return m.write(name)
 
-
-def _fix_winding(m, first, centre):
-    """Turns the faces from `first` on to look away from `centre` (a convex part), or away from
-    the y axis when there is none (a trunk, a post)."""
-    for f in m.faces[first:]:
-        a, b, c = (m.vertices[i] for i in f[:3])
-        u = [b[i] - a[i] for i in range(3)]
-        w = [c[i] - a[i] for i in range(3)]
-        n = (u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0])
-        mid = [(a[i] + b[i] + c[i]) / 3 for i in range(3)]
-        out = (mid[0], 0.0, mid[2]) if centre is None else [mid[i] - centre[i] for i in range(3)]
-        if sum(n[i] * out[i] for i in range(3)) < 0:
-            f[1], f[2] = f[2], f[1]
 
 # ---- what the city asks for --------------------------------------------------------------------
 

@@ -246,14 +246,15 @@ def tree_template():
 
 
 def furniture_templates():
-    """A bench (seat facing local +z) and a litter bin, their origin on the pavement; like the
-    lampposts they only stop vehicles."""
-    out = {}
-    for name, kind in (("Bench", "bench"), ("Bin", "bin")):
-        made = MODELS[kind]
-        out[name] = obj(name, layer=LAYER_PROPS, components=[{"type": "BoxCollider", "size": made[1], "centre": made[2]}],
-                        children=[obj("Look", made[2], components=[model(kind, [1, 1, 1], "Pole")])])
-    return out
+    """A bench (seat facing local +z) and a litter bin, their origin half way up (place them
+    that high over the pavement: furniture_mid); like the lampposts they only stop vehicles."""
+    return {name: obj(name, layer=LAYER_PROPS, components=[model(kind, [1, 1, 1], "Pole"),
+                                                           {"type": "BoxCollider", "size": MODELS[kind][1]}])
+            for name, kind in (("Bench", "bench"), ("Bin", "bin"))}
+
+
+def furniture_mid(kind):
+    return MODELS[kind][2][1]
 
 
 def bush_template():
@@ -499,9 +500,9 @@ def street_furniture(block, size, inner, park):
         yaw = math.degrees(math.atan2(nx, nz))
         tx, tz = nz, nx   # along the side
         px, pz = nx * line + tx * along, nz * line + tz * along
-        out.append(placed("Bench%d" % k, "Bench", [px, KERB, pz], yaw))
+        out.append(placed("Bench%d" % k, "Bench", [px, KERB + furniture_mid("bench"), pz], yaw))
         step = 1.7 if along < 0 else -1.7
-        out.append(placed("Bin%d" % k, "Bin", [px + tx * step, KERB, pz + tz * step], yaw))
+        out.append(placed("Bin%d" % k, "Bin", [px + tx * step, KERB + furniture_mid("bin"), pz + tz * step], yaw))
     return out
 
 

@@ -17,7 +17,7 @@ python3 tools/scenes/buildings.py     writes every model
 """
 import math
 
-from modelkit import Mesh, fix_winding, oriented_quad
+from modelkit import Mesh, fix_winding, loft, oriented_quad
 
 BAYS = 5            # window bays along each side of a storey
 GROUND_FLOOR = 4.2  # metres: a shop front's height (the storeys above share what is left)
@@ -251,6 +251,28 @@ def tree(name="tree"):
     return m.write(name)
 
 
+def bike_body(name="bike-body"):
+    """A motorbike's tank, seat, tail, side covers, engine and frame in one model, in the bike's
+    frame (metres, x right, y up, z forward, the axles at z = +-0.75, 0.2 m under the origin);
+    the tank and the tail take the bike's paint. Forks, exhaust and wheels stay the scene's."""
+    m = Mesh()
+    paint, seat = (1.0, 1.0, 1.0, 1.0), (0.1, 0.1, 0.11, 0.0)
+    engine, fins = (0.4, 0.41, 0.43, 0.0), (0.25, 0.26, 0.28, 0.0)
+    loft(m, [(-0.02, 0.1, 0.07, 0.3), (0.12, 0.18, 0.13, 0.36), (0.4, 0.17, 0.14, 0.38), (0.6, 0.1, 0.09, 0.37)],
+         lambda j, a: paint, axis="z", sides=10)
+    loft(m, [(-0.72, 0.09, 0.04, 0.37), (-0.58, 0.14, 0.055, 0.355), (-0.12, 0.155, 0.06, 0.345), (0.0, 0.11, 0.05, 0.33)],
+         lambda j, a: seat, axis="z", sides=8)
+    loft(m, [(-0.9, 0.05, 0.05, 0.33), (-0.7, 0.12, 0.08, 0.28), (-0.3, 0.14, 0.11, 0.2), (-0.1, 0.13, 0.1, 0.18)],
+         lambda j, a: paint, axis="z", sides=8)
+    m.box((-0.14, -0.3, -0.18), (0.14, 0.02, 0.26), engine, bottom=True)
+    for k in range(4):   # the cylinder's cooling fins
+        y = 0.04 + 0.05 * k
+        m.box((-0.14 + 0.01 * k, y, -0.02), (0.14 - 0.01 * k, y + 0.03, 0.3), fins, bottom=True)
+    m.box((-0.05, 0.1, 0.3), (0.05, 0.45, 0.66), fins, bottom=True)   # the steering head and spine
+    m.box((-0.05, -0.28, -0.78), (0.05, -0.16, -0.2), fins, bottom=True)   # the swinging arm
+    return m.write(name)
+
+
 # ---- what the city asks for --------------------------------------------------------------------
 
 RESIDENTIAL = (0.5, 0.3, 0.82)   # window: width share of the bay, bottom and top shares
@@ -268,6 +290,7 @@ def models():
         "bench": bench(),
         "bin": litter_bin(),
         "tree": tree(),
+        "bike-body": bike_body(),
     }
 
 

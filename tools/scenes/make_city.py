@@ -16,10 +16,11 @@ import random
 
 import bodies
 import buildings as buildings_kit
-from figure import figure
+from figure import figure, modelled
 from scenedata import call
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+MODELS = buildings_kit.models()   # the city's modelled meshes by role: (name, size, centre)
 
 # ---- the street grid -------------------------------------------------------------------------
 GRID = 8            # junctions along each axis
@@ -118,11 +119,19 @@ def wheel(name, x, y, z, radius, width):
     ])
 
 
+def bike_wheel(name, z, width):
+    """A bike's wheel: the shared wheel with a chrome rim standing out of the tyre's sides."""
+    w = wheel(name, 0, -0.2, z, 0.33, width)
+    w["children"].append(obj("Rim", rotation=[0, 0, 90], components=[shape("Cylinder", "Chrome", radius=0.2, height=width + 0.03)]))
+    return w
+
+
 def seated_figure(material, lean=0.0, shown=True):
     """The driver the rig holds at the seat (and throws out as a ragdoll). Behind a car's dark
     windows nobody sees it, so only a rider is drawn."""
-    look = [obj("Body", [0, 0.25, lean], components=[shape("Capsule", material, radius=0.2, height=0.75)]),
-            obj("Head", [0, 0.72, lean], components=[shape("Sphere", "Skin", radius=0.13)])] if shown else None
+    look = [modelled("Body", "torso", [0, 0.06, lean], material), modelled("Head", "head", [0, 0.72, lean], "Skin")] + [
+        obj("Thigh" + side, [x, 0.02, lean + 0.22], rotation=[80, 0, 0], components=[shape("Capsule", "Trousers", radius=0.08, height=0.48)])
+        for side, x in (("L", -0.1), ("R", 0.1))] if shown else None
     return obj("Driver", components=[{"type": "DriverFigure", "materials": [material, "Skin"]}], children=look)
 
 
@@ -186,18 +195,20 @@ def bike_template():
         {"type": "AIVehicle", "vehicleStatus": "AI", "forwardSpeed": 26, "rayCastAngle": RAY_SPREAD, "raycastPoint": "./RayPoint",
          "layerMask": [0], "horn": "./Horn"},
     ], children=[
-        obj("Frame", [0, 0.05, 0], rotation=[-8, 0, 0], components=[box([0.16, 0.2, 1.35], "DarkGrey")]),
-        obj("Engine", [0, -0.08, -0.05], components=[box([0.34, 0.32, 0.5], "Chrome")]),
-        obj("Tank", [0, 0.35, 0.3], components=[box([0.36, 0.26, 0.55], "CarPaintRed")]),
-        obj("SeatPad", [0, 0.33, -0.35], components=[box([0.3, 0.1, 0.6], "Rubber")]),
-        obj("Fork", [0, 0.15, 0.72], rotation=[-20, 0, 0], components=[box([0.1, 0.75, 0.08], "Chrome")]),
+        # Tank, seat, tail, engine and frame are one model; the tank's material is the paint.
+        obj("Tank", MODELS["bike-body"][2], components=[model("bike-body", [1, 1, 1], "CarPaintRed")]),
+        obj("Fork", [0, 0.15, 0.72], rotation=[-20, 0, 0], children=[
+            obj("Leg%s" % side, [x, 0, 0], components=[shape("Cylinder", "Chrome", radius=0.03, height=0.78)])
+            for side, x in (("L", -0.09), ("R", 0.09))]),
+        obj("Exhaust", [0.19, -0.14, -0.45], rotation=[84, 0, 0],
+            components=[shape("Cylinder", "Chrome", radius=0.05, height=0.8)]),
         obj("Handlebar", [0, 0.55, 0.6], rotation=[0, 0, 90], components=[shape("Cylinder", "DarkGrey", radius=0.03, height=0.75)]),
         obj("Lights", [0, 0.45, 0.78], children=[
             obj("Headlight", components=[box([0.18, 0.14, 0.06], "Headlight")])]),
         obj("BrakeLights", [0, 0.35, -0.7], children=[
             obj("BrakeLight", components=[box([0.16, 0.08, 0.04], "BrakeLight")])]),
-        wheel("FrontWheel", 0, -0.2, 0.75, 0.33, 0.12),
-        wheel("RearWheel", 0, -0.2, -0.75, 0.33, 0.16),
+        bike_wheel("FrontWheel", 0.75, 0.12),
+        bike_wheel("RearWheel", -0.75, 0.16),
         obj("Handle", [-0.9, -0.5, 0]),
         obj("Seat", [0, 0.35, -0.3], children=[seated_figure("RiderJacket", lean=0.12)]),
         obj("RayPoint", [0, 0.2, r2(length / 2 - RAY_INSET)], components=[{"type": "DebugMarker", "color": "#FFB300"}]),
@@ -516,7 +527,6 @@ DISTRICT_PAINTS = (
     (9.0, ["Stucco", "RenderMint", "RenderRose", "RenderOchre", "Terracotta", "Brick"]),
 )
 OFFICE_PAINTS = ["Office", "GlassTower", "Slate", "Concrete"]
-MODELS = buildings_kit.models()
 
 
 def district_paint(paint, dist, office):

@@ -294,9 +294,23 @@ def models():
     }
 
 
-def storeys(height, ground=GROUND_FLOOR):
-    """How many storeys a building of this height holds over its ground floor (at least one)."""
-    return max(1, round((height - ground) / STOREY))
+STOREY_RANGE = (2.8, 3.9)      # metres a storey may take (its windows keep their proportions)
+GROUND_RANGE = {True: (3.8, 5.8), False: (3.0, 4.6)}   # a ground floor's, with shops or without
+
+
+def floors(height, shops):
+    """(ground floor height, number of storeys, storey height) filling `height` exactly: the
+    ground floor takes up what whole storeys leave, each within its range."""
+    nominal = GROUND_FLOOR if shops else STOREY + 0.4
+    lo, hi = GROUND_RANGE[shops]
+    best = None
+    for count in range(1, int(height / STOREY_RANGE[0]) + 2):
+        ground = min(max(nominal, height - count * STOREY_RANGE[1]), height - count * STOREY_RANGE[0])
+        if lo - 1e-6 <= ground <= hi + 1e-6 and (best is None or abs(ground - nominal) < abs(best[0] - nominal)):
+            best = (ground, count, (height - ground) / count)
+    if best is None:  # too low for a storey over a ground floor of its kind: one storey of half
+        return height / 2, 1, height / 2
+    return best
 
 
 if __name__ == "__main__":

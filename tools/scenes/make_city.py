@@ -579,9 +579,7 @@ def buildings(rng, inner, centre):
 def building_look(w, h, d, paint, office, shops, plant):
     """The building's visible parts, inside its collider's box [w, h, d] (origin at its middle),
     the roof's parapet standing on top."""
-    ground = buildings_kit.GROUND_FLOOR if shops else min(buildings_kit.STOREY + 0.4, h / 2)
-    floors = buildings_kit.storeys(h, ground)
-    storey = (h - ground) / floors
+    ground, floors, storey = buildings_kit.floors(h, shops)
     kind = "storey-office" if office else "storey-flats"
     parts = [obj("Ground", [0, ground / 2 - h / 2, 0],
                  components=[model("ground-shop" if shops else "ground-flats", [w, ground, d], paint)])]

@@ -23,6 +23,9 @@ BAYS = 5            # window bays along each side of a storey
 GROUND_FLOOR = 4.2  # metres: a shop front's height (the storeys above share what is left)
 STOREY = 3.4        # metres: the storey height aimed for (the storeys fill the height exactly)
 PARAPET = 1.0       # metres: the roof model's height above the top storey
+RECESS = 0.012      # how deep (share of the width) a ground floor's windows and doors are set in
+SHADOW_INSET = 0.35  # metres: a building casts its shadow from a plain box this far inside its
+                     # walls (hidden by them, deeper than any recess): its models cast none
 
 # Palette entries: r, g, b, paint weight (1: the material's colour times the grey).
 WALL = (1.0, 1.0, 1.0, 1.0)
@@ -160,9 +163,9 @@ def shop_front(name):
             _wall_quad(m, side, bay * k, a, -0.5 + plinth, -0.5 + glass_top, WALL)
             _wall_quad(m, side, b, bay * (k + 1), -0.5 + plinth, -0.5 + glass_top, WALL)
             if k == BAYS // 2:
-                _opening(m, side, a, b, -0.5 + plinth, -0.5 + glass_top, 0.03, DOOR)
+                _opening(m, side, a, b, -0.5 + plinth, -0.5 + glass_top, RECESS, DOOR)
             else:
-                _opening(m, side, a, b, -0.5 + plinth, -0.5 + glass_top, 0.03, GLASS_LIT, sill=PLINTH)
+                _opening(m, side, a, b, -0.5 + plinth, -0.5 + glass_top, RECESS, GLASS_LIT, sill=PLINTH)
     # The sign band stands proud of the walls: it is the model's outline.
     return m.write(name, ((-0.525, -0.5, -0.525), (0.525, 0.5, 0.525)))
 
@@ -172,7 +175,7 @@ def entrance(name, window):
     m = Mesh()
     for side in range(4):
         _wall_quad(m, side, 0, 1, -0.5, -0.44, PLINTH)
-        _facade(m, side, BAYS, -0.44, 0.5, window, 0.025, GLASS, sill=FRAME, door_bay=BAYS // 2, door=(0.45, 0.78))
+        _facade(m, side, BAYS, -0.44, 0.5, window, RECESS, GLASS, sill=FRAME, door_bay=BAYS // 2, door=(0.45, 0.78))
     return m.write(name, ((-0.5, -0.5, -0.5), (0.5, 0.5, 0.5)))
 
 

@@ -534,10 +534,12 @@ def district_paint(paint, dist, office):
     return choices[BUILDING_PAINTS.index(paint) % len(choices)]
 
 
-def model(name, size, material):
+def model(name, size, material, **extra):
     made = MODELS[name]
-    return {"type": "MeshRenderer", "mesh": {"shape": "Model", "model": made[0], "size": r2([made[1][i] * size[i] for i in range(3)])},
-            "materials": [material]}
+    m = {"type": "MeshRenderer", "mesh": {"shape": "Model", "model": made[0], "size": r2([made[1][i] * size[i] for i in range(3)])},
+         "materials": [material]}
+    m.update(extra)
+    return m
 
 
 def buildings(rng, inner, centre):
@@ -571,7 +573,9 @@ def buildings(rng, inner, centre):
             shops = not office and rng.random() < 0.4
             paint = district_paint(paint, dist, office)
             parts = building_look(w, h, d, paint, office, shops or (office and h < 20), plant)
-            out.append(obj("H%d" % n, [x, base + h / 2, z], components=[{"type": "BoxCollider", "size": r2([w, h, d])}],
+            inset = 2 * buildings_kit.SHADOW_INSET
+            caster = box([w - inset, h, d - inset], paint)
+            out.append(obj("H%d" % n, [x, base + h / 2, z], components=[caster, {"type": "BoxCollider", "size": r2([w, h, d])}],
                            children=parts))
     return out
 
@@ -582,11 +586,11 @@ def building_look(w, h, d, paint, office, shops, plant):
     ground, floors, storey = buildings_kit.floors(h, shops)
     kind = "storey-office" if office else "storey-flats"
     parts = [obj("Ground", [0, ground / 2 - h / 2, 0],
-                 components=[model("ground-shop" if shops else "ground-flats", [w, ground, d], paint)])]
+                 components=[model("ground-shop" if shops else "ground-flats", [w, ground, d], paint, castShadows=False)])]
     for k in range(floors):
-        parts.append(obj("F%d" % (k + 1), [0, ground + storey * (k + 0.5) - h / 2, 0], components=[model(kind, [w, storey, d], paint)]))
+        parts.append(obj("F%d" % (k + 1), [0, ground + storey * (k + 0.5) - h / 2, 0], components=[model(kind, [w, storey, d], paint, castShadows=False)]))
     parapet = buildings_kit.PARAPET
-    parts.append(obj("Roof", [0, h / 2 + parapet / 2, 0], components=[model("roof", [w, parapet, d], paint)]))
+    parts.append(obj("Roof", [0, h / 2 + parapet / 2, 0], components=[model("roof", [w, parapet, d], paint, castShadows=False)]))
     if plant:
         parts.append(obj("Plant", [plant[0], h / 2 + 1.1, plant[1]],
                          components=[box([min(4, w / 3), 1.8, min(4, d / 3)], "Roof")]))

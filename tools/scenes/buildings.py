@@ -20,8 +20,8 @@ import math
 from modelkit import Mesh, fix_winding, loft, oriented_quad
 
 BAYS = 5            # window bays along each side of a storey
-GROUND_FLOOR = 4.2  # metres: a shop front's height (the storeys above share what is left)
-STOREY = 3.4        # metres: the storey height aimed for (the storeys fill the height exactly)
+GROUND_FLOOR = 4.2  # metres: a shop front's height aimed for (see floors())
+STOREY = 3.4        # metres: a storey's height aimed for (the storeys fill the height exactly)
 PARAPET = 1.0       # metres: the roof model's height above the top storey
 RECESS = 0.012      # how deep (share of the width) a ground floor's windows and doors are set in
 SHADOW_INSET = 0.35  # metres: a building casts its shadow from a plain box this far inside its
@@ -51,7 +51,7 @@ LEAF_SHADE = (0.7, 0.7, 0.7, 1.0)     # its underside, out of the sky's light
 # storey: u runs counter-clockwise round the building seen from above, the wall faces outwards.
 
 SIDES = (  # origin of u, direction of u, the outward normal (x, z)
-    ((-0.5, 0.5), (1, 0), (0, 1)),    # north face, seen from the north: u runs west to east... see _place
+    ((-0.5, 0.5), (1, 0), (0, 1)),    # north, east, south, west
     ((0.5, 0.5), (0, -1), (1, 0)),
     ((0.5, -0.5), (-1, 0), (0, -1)),
     ((-0.5, -0.5), (0, 1), (-1, 0)),
@@ -65,8 +65,7 @@ def _place(side, u, v, depth=0.0):
 
 
 def _wall_quad(m, side, u0, u1, v0, v1, colour, depth=0.0):
-    # Seen from outside the side's u runs right to left for the +z face as listed; winding by
-    # the outward normal keeps every wall counter-clockwise from outside.
+    # Wound by the side's outward normal: counter-clockwise seen from outside.
     a, b, c, d = (_place(side, u0, v0, depth), _place(side, u1, v0, depth),
                   _place(side, u1, v1, depth), _place(side, u0, v1, depth))
     oriented_quad(m, a, b, c, d, SIDES[side][2], colour)

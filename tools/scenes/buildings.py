@@ -24,8 +24,9 @@ GROUND_FLOOR = 4.2  # metres: a shop front's height aimed for (see floors())
 STOREY = 3.4        # metres: a storey's height aimed for (the storeys fill the height exactly)
 PARAPET = 1.0       # metres: the roof model's height above the top storey
 RECESS = 0.012      # how deep (share of the width) a ground floor's windows and doors are set in
-SHADOW_INSET = 0.35  # metres: a building casts its shadow from a plain box this far inside its
-                     # walls (hidden by them, deeper than any recess): its models cast none
+SHADOW_INSET = 0.1  # metres: a building casts its shadow from a plain box (drawn into the shadow
+                    # maps only) this far inside its walls, so they are not shadowed by it; its
+                    # models cast none
 
 # Palette entries: r, g, b, paint weight (1: the material's colour times the grey).
 WALL = (1.0, 1.0, 1.0, 1.0)
@@ -123,7 +124,6 @@ def storey(name, window, sill=FRAME, glass=GLASS):
     share, lo, hi = window
     glass_at, shade = -PROUD / 4, 0.12   # the glass just off the wall; the head's shadow share
     for side in range(4):
-        _wall_quad(m, side, 0, 1, -0.5, 0.5, WALL)
         p = lambda u, v, t: _place(side, u, v, t)
         for k in range(BAYS):
             a, b = (k + (1 - share) / 2) / BAYS, (k + (1 + share) / 2) / BAYS
@@ -135,6 +135,9 @@ def storey(name, window, sill=FRAME, glass=GLASS):
             sa, sb, sv = a - 0.01, b + 0.01, v0 - 0.035
             oriented_quad(m, p(sa, v0, 0), p(sb, v0, 0), p(sb, v0, -PROUD), p(sa, v0, -PROUD), (0, 0), sill, normal_y=1)
             _wall_quad(m, side, sa, sb, sv, v0, sill, -PROUD)
+        # The wall after what lies on it: drawn in this order, the covered part of the wall is
+        # never shaded.
+        _wall_quad(m, side, 0, 1, -0.5, 0.5, WALL)
     return m.write(name, ((-0.5 - PROUD, -0.5, -0.5 - PROUD), (0.5 + PROUD, 0.5, 0.5 + PROUD)))
 
 

@@ -574,7 +574,7 @@ def buildings(rng, inner, centre):
             paint = district_paint(paint, dist, office)
             parts = building_look(w, h, d, paint, office, shops or (office and h < 20), plant)
             inset = 2 * buildings_kit.SHADOW_INSET
-            caster = box([w - inset, h, d - inset], paint)
+            caster = box([w - inset, h, d - inset], paint, shadowsOnly=True)
             out.append(obj("H%d" % n, [x, base + h / 2, z], components=[caster, {"type": "BoxCollider", "size": r2([w, h, d])}],
                            children=parts))
     return out

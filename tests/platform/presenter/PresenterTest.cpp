@@ -177,6 +177,29 @@ TEST_F(Presenter, SpecksAreNotDrawnAndOnlyShadowCastersGoIntoTheShadowMap) {
     EXPECT_EQ(renderer.shadowItemsDrawn(), shadowItems);
 }
 
+TEST_F(Presenter, AShadowsOnlyItemCastsItsShadowButIsNotSeen) {
+    ASSERT_TRUE(open(true));
+    gfx::CameraView camera;
+    camera.position = {0, 0, -10};
+    camera.view = glm::lookAt(camera.position, glm::vec3(0), glm::vec3(0, 1, 0));
+    camera.projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
+    gfx::DrawItem stand_in;
+    stand_in.model = glm::scale(glm::mat4(1.0f), glm::vec3(2.0f));
+    auto& renderer = const_cast<gfx::Renderer&>(*presenter->renderer());
+    auto counts = [&](bool shadowsOnly) {
+        stand_in.shadowsOnly = shadowsOnly;
+        renderer.beginFrame(presenter->width(), presenter->height());
+        renderer.drawScene({stand_in}, camera, gfx::Lighting{}, {0, 0, presenter->width(), presenter->height()});
+        return std::pair{renderer.itemsDrawn(), renderer.shadowItemsDrawn()};
+    };
+    const auto [seen, cast] = counts(false);
+    EXPECT_EQ(seen, 1);
+    ASSERT_GE(cast, 1);
+    const auto [seenOnly, castOnly] = counts(true);
+    EXPECT_EQ(seenOnly, 0) << "left out of the lit view";
+    EXPECT_EQ(castOnly, cast) << "in the shadow maps as before";
+}
+
 // Runs the real program (every game type registered) headless on a scene and loads the PNG it
 // saves at the end; empty when either fails.
 struct Picture {

@@ -35,6 +35,15 @@ shot GamePlay1 freeroam-boarding.png "${board[@]}" "wait 2.2"
 shot GamePlay1 freeroam-driving.png "${board[@]}" "wait 4.5" "key up f" "key down up" "wait 5"
 # The phone's HUD at the wheel: pedals, wheel buttons, get out, the speedometer.
 shot --phone GamePlay1 freeroam-phone-driving.png "${board[@]}" "wait 4.5" "key up f" "key down up" "wait 5"
+# The figure close up, running, jumping and crouching by the shops; the motorbike in the lab.
+close=("frames 1" "wait 5.5" "teleport Player -34 0.3 -16" "set MainCamera WalkCamera.distance 3"
+       "set MainCamera WalkCamera.height 1.3" "set MainCamera WalkCamera.lookHeight 1.0" "wait 0.5")
+shot GamePlay1 figure-run.png "${close[@]}" "key down right" "wait 0.7"
+shot GamePlay1 figure-jump.png "${close[@]}" "key down space" "wait 0.25"
+shot GamePlay1 figure-crouch.png "${close[@]}" "key down c" "wait 0.6"
+shot BoardingLab motorbike.png "wait 0.5" "teleport Player -0.5 0 6.2" "key down left" "wait 0.3" "key up left" \
+  "teleport Bike -3.2 0.55 4.6" "set Camera WalkCamera.distance 2.2" "set Camera WalkCamera.height 1.1" \
+  "set Camera WalkCamera.lookHeight 0.8" "wait 1.2"
 # The start-up and menu screens on a phone's 2400 x 1080 screen (and the showroom at 1280 x 720).
 phone() {  # phone SCENE FILE SCRIPT-LINES...
   local scene=$1 file=$2; shift 2

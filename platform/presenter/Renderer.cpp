@@ -499,7 +499,7 @@ void Renderer::cull(const std::vector<DrawItem>& items, const glm::mat4& viewPro
     for (auto& list : visible_) list.clear();
     blended_.clear();
     for (const DrawItem& item : items) {
-        if (shadowPass && !item.castShadows) continue;
+        if (shadowPass ? !item.castShadows : item.shadowsOnly) continue;
         const size_t slot = slotOf(item);
         if (slot >= visible_.size()) visible_.resize(slot + 1);
         const Mesh& mesh = meshes_[slot];

@@ -35,6 +35,7 @@ struct DrawItem {
     glm::vec4 color{1.0f};
     glm::vec3 emissive{0.0f};
     bool castShadows = true;
+    bool shadowsOnly = false;  // left out of the lit views (see engine::Renderer)
     int modelMesh = -1;  // a modelled mesh (see Meshes.h: modelIndex) instead of `mesh`, when set
 };
 

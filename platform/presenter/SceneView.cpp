@@ -98,6 +98,7 @@ void addRenderer(const MeshRenderer& renderer, const glm::mat4& frame, Gathering
     item.color = toVec4(renderer.colorWith(m));
     if (m) item.emissive = {m->emissive.r, m->emissive.g, m->emissive.b};
     item.castShadows = renderer.castShadows;
+    item.shadowsOnly = renderer.shadowsOnly;
 }
 
 void addParticles(const ParticleEffect& effect, const glm::mat4& frame, std::vector<gfx::DrawItem>& items) {

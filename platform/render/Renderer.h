@@ -19,6 +19,9 @@ class Renderer : public Component {
 public:
     std::vector<MaterialName> materials;
     bool castShadows = true;
+    // Drawn into the shadow maps only: a plain stand-in casting the shadow of a detailed look
+    // (a building's box inside its modelled walls), so the view shades nothing it hides.
+    bool shadowsOnly = false;
     bool overrideColor = false;
     Color color = Color::white();  // used instead of the materials' colours while overrideColor
 
@@ -34,6 +37,6 @@ public:
     // The colour drawn with material `m` (already looked up), the override colour winning.
     Color colorWith(const Material* m) const { return overrideColor ? color : m ? m->color : Color::white(); }
 };
-REFLECT(Renderer, FIELD(materials), FIELD(castShadows), FIELD(overrideColor), FIELD(color))
+REFLECT(Renderer, FIELD(materials), FIELD(castShadows), FIELD(shadowsOnly), FIELD(overrideColor), FIELD(color))
 
 }  // namespace engine

@@ -15,10 +15,12 @@ import pathlib
 import random
 
 import bodies
-from figure import figure
+import buildings as buildings_kit
+from figure import figure, modelled
 from scenedata import call
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+MODELS = buildings_kit.models()   # the city's modelled meshes by role: (name, size, centre)
 
 # ---- the street grid -------------------------------------------------------------------------
 GRID = 8            # junctions along each axis
@@ -117,11 +119,19 @@ def wheel(name, x, y, z, radius, width):
     ])
 
 
+def bike_wheel(name, z, width):
+    """A bike's wheel: the shared wheel with a chrome rim standing out of the tyre's sides."""
+    w = wheel(name, 0, -0.2, z, 0.33, width)
+    w["children"].append(obj("Rim", rotation=[0, 0, 90], components=[shape("Cylinder", "Chrome", radius=0.2, height=width + 0.03)]))
+    return w
+
+
 def seated_figure(material, lean=0.0, shown=True):
     """The driver the rig holds at the seat (and throws out as a ragdoll). Behind a car's dark
     windows nobody sees it, so only a rider is drawn."""
-    look = [obj("Body", [0, 0.25, lean], components=[shape("Capsule", material, radius=0.2, height=0.75)]),
-            obj("Head", [0, 0.72, lean], components=[shape("Sphere", "Skin", radius=0.13)])] if shown else None
+    look = [modelled("Body", "torso", [0, 0.06, lean], material), modelled("Head", "head", [0, 0.72, lean], "Skin")] + [
+        obj("Thigh" + side, [x, 0.02, lean + 0.22], rotation=[80, 0, 0], components=[shape("Capsule", "Trousers", radius=0.08, height=0.48)])
+        for side, x in (("L", -0.1), ("R", 0.1))] if shown else None
     return obj("Driver", components=[{"type": "DriverFigure", "materials": [material, "Skin"]}], children=look)
 
 
@@ -185,18 +195,20 @@ def bike_template():
         {"type": "AIVehicle", "vehicleStatus": "AI", "forwardSpeed": 26, "rayCastAngle": RAY_SPREAD, "raycastPoint": "./RayPoint",
          "layerMask": [0], "horn": "./Horn"},
     ], children=[
-        obj("Frame", [0, 0.05, 0], rotation=[-8, 0, 0], components=[box([0.16, 0.2, 1.35], "DarkGrey")]),
-        obj("Engine", [0, -0.08, -0.05], components=[box([0.34, 0.32, 0.5], "Chrome")]),
-        obj("Tank", [0, 0.35, 0.3], components=[box([0.36, 0.26, 0.55], "CarPaintRed")]),
-        obj("SeatPad", [0, 0.33, -0.35], components=[box([0.3, 0.1, 0.6], "Rubber")]),
-        obj("Fork", [0, 0.15, 0.72], rotation=[-20, 0, 0], components=[box([0.1, 0.75, 0.08], "Chrome")]),
+        # Tank, seat, tail, engine and frame are one model; the tank's material is the paint.
+        obj("Tank", MODELS["bike-body"][2], components=[model("bike-body", [1, 1, 1], "CarPaintRed")]),
+        obj("Fork", [0, 0.15, 0.72], rotation=[-20, 0, 0], children=[
+            obj("Leg%s" % side, [x, 0, 0], components=[shape("Cylinder", "Chrome", radius=0.03, height=0.78)])
+            for side, x in (("L", -0.09), ("R", 0.09))]),
+        obj("Exhaust", [0.19, -0.14, -0.45], rotation=[84, 0, 0],
+            components=[shape("Cylinder", "Chrome", radius=0.05, height=0.8)]),
         obj("Handlebar", [0, 0.55, 0.6], rotation=[0, 0, 90], components=[shape("Cylinder", "DarkGrey", radius=0.03, height=0.75)]),
         obj("Lights", [0, 0.45, 0.78], children=[
             obj("Headlight", components=[box([0.18, 0.14, 0.06], "Headlight")])]),
         obj("BrakeLights", [0, 0.35, -0.7], children=[
             obj("BrakeLight", components=[box([0.16, 0.08, 0.04], "BrakeLight")])]),
-        wheel("FrontWheel", 0, -0.2, 0.75, 0.33, 0.12),
-        wheel("RearWheel", 0, -0.2, -0.75, 0.33, 0.16),
+        bike_wheel("FrontWheel", 0.75, 0.12),
+        bike_wheel("RearWheel", -0.75, 0.16),
         obj("Handle", [-0.9, -0.5, 0]),
         obj("Seat", [0, 0.35, -0.3], children=[seated_figure("RiderJacket", lean=0.12)]),
         obj("RayPoint", [0, 0.2, r2(length / 2 - RAY_INSET)], components=[{"type": "DebugMarker", "color": "#FFB300"}]),
@@ -238,9 +250,22 @@ def signal_template():
 
 
 def tree_template():
-    return obj("Tree", layer=LAYER_PROPS, components=[
-        shape("Cylinder", "Bark", radius=0.22, height=3.0), {"type": "CapsuleCollider", "radius": 0.3, "height": 3.0}],
-        children=[obj("Crown", [0, 2.7, 0], components=[shape("Sphere", "TreeCrown", radius=2.0)])])
+    # One model (trunk and crown) over the trunk's collider; the model stands on the ground.
+    made = MODELS["tree"]
+    return obj("Tree", layer=LAYER_PROPS, components=[{"type": "CapsuleCollider", "radius": 0.3, "height": 3.0}],
+               children=[obj("Crown", [0, made[2][1] - TRUNK_MID, 0], components=[model("tree", [1, 1, 1], "TreeCrown")])])
+
+
+def furniture_templates():
+    """A bench (seat facing local +z) and a litter bin, their origin half way up (place them
+    that high over the pavement: furniture_mid); like the lampposts they only stop vehicles."""
+    return {name: obj(name, layer=LAYER_PROPS, components=[model(kind, [1, 1, 1], "Pole"),
+                                                           {"type": "BoxCollider", "size": MODELS[kind][1]}])
+            for name, kind in (("Bench", "bench"), ("Bin", "bin"))}
+
+
+def furniture_mid(kind):
+    return MODELS[kind][2][1]
 
 
 def bush_template():
@@ -297,14 +322,6 @@ def mark_templates():
         out[name + "Z"] = obj(name + "Z", components=[flat(size[0], size[1], "LaneMark")])
         out[name + "X"] = obj(name + "X", rotation=[0, 90, 0], components=[flat(size[0], size[1], "LaneMark")])
     return out
-
-
-def pane_templates():
-    """An upright pane of glass, 1 m square before its object's scale: facing z, or turned to
-    face x."""
-    pane = {"type": "MeshRenderer", "mesh": {"shape": "Plane", "size": [1, 1, 1]}, "materials": ["Window"]}
-    return {"Pane": obj("Pane", rotation=[90, 0, 0], components=[pane]),
-            "PaneX": obj("PaneX", rotation=[90, 90, 0], components=[dict(pane)])}
 
 
 # ---- the road graph ------------------------------------------------------------------------
@@ -465,6 +482,7 @@ def blocks(rng):
             # What stands on the block comes first: drawn first, it hides the paving behind it
             # before that is shaded.
             children = park_contents(rng, inner) if park else buildings(rng, inner, (cx, cz))
+            children += street_furniture(name, size, inner, park)
             children += sidewalk_ring(size, SIDEWALK)
             children.append(obj("Lot", [0, (KERB + 0.04) / 2, 0], layer=LAYER_GROUND,
                                 components=[box([inner, KERB + 0.04, inner], "Grass" if park else "Lot"),
@@ -481,11 +499,52 @@ def blocks(rng):
     return out, lights
 
 
+def street_furniture(block, size, inner, park):
+    """A bench and a bin on each side's pavement, against the building line (or the park's
+    edge), facing the road. Placed by the block's own random source: the city's draws, and so
+    its layout and traffic, do not depend on them."""
+    rng = random.Random(block)
+    out = []
+    for k, (nx, nz) in enumerate(((0, 1), (0, -1), (1, 0), (-1, 0))):
+        along = rng.choice((-1, 1)) * rng.uniform(0.3, 0.38) * size
+        line = inner / 2 + 0.5
+        yaw = math.degrees(math.atan2(nx, nz))
+        tx, tz = nz, nx   # along the side
+        px, pz = nx * line + tx * along, nz * line + tz * along
+        out.append(placed("Bench%d" % k, "Bench", [px, KERB + furniture_mid("bench"), pz], yaw))
+        step = 1.7 if along < 0 else -1.7
+        out.append(placed("Bin%d" % k, "Bin", [px + tx * step, KERB + furniture_mid("bin"), pz + tz * step], yaw))
+    return out
+
+
 BUILDING_PAINTS = ["Brick", "Sandstone", "Office", "Concrete", "Stucco", "Terracotta", "GlassTower", "Slate"]
+# The colours each district builds in, by distance from the middle of the city: glass and stone
+# downtown, brick and sandstone round it, painted render on the outskirts. A building's drawn
+# paint picks from its district's list, so the draws (and the layout after them) stay the same.
+DISTRICT_PAINTS = (
+    (0.4, ["Office", "GlassTower", "Slate", "Concrete", "Sandstone"]),
+    (0.75, ["Brick", "Sandstone", "Stucco", "Terracotta", "Concrete", "BrickDark"]),
+    (9.0, ["Stucco", "RenderMint", "RenderRose", "RenderOchre", "Terracotta", "Brick"]),
+)
+OFFICE_PAINTS = ["Office", "GlassTower", "Slate", "Concrete"]
+
+
+def district_paint(paint, dist, office):
+    choices = OFFICE_PAINTS if office else next(p for edge, p in DISTRICT_PAINTS if dist < edge)
+    return choices[BUILDING_PAINTS.index(paint) % len(choices)]
+
+
+def model(name, size, material, **extra):
+    made = MODELS[name]
+    m = {"type": "MeshRenderer", "mesh": {"shape": "Model", "model": made[0], "size": r2([made[1][i] * size[i] for i in range(3)])},
+         "materials": [material]}
+    m.update(extra)
+    return m
 
 
 def buildings(rng, inner, centre):
-    """A block's lot split into two or three rows and columns of buildings."""
+    """A block's lot split into two or three rows and columns of buildings, each stacked from
+    the kit's models: a ground floor, its storeys and a roof."""
     out = []
     # Taller towards the middle of the city.
     dist = math.hypot(centre[0], centre[1]) / (SPACING * GRID / 2)
@@ -507,39 +566,35 @@ def buildings(rng, inner, centre):
             h = round(h, 1)
             paint = rng.choice(BUILDING_PAINTS)
             base = KERB + 0.04
-            parts = []
-            if rng.random() < 0.65:
-                roof_h = 0.6
-                parts.append(obj("Roof", [0, h / 2 + roof_h / 2, 0], components=[box([w - 0.8, roof_h, d - 0.8], "Roof")]))
-                if rng.random() < 0.4:
-                    parts.append(obj("Plant", [rng.uniform(-w / 5, w / 5), h / 2 + 1.5, rng.uniform(-d / 5, d / 5)],
-                                     components=[box([min(4, w / 3), 1.8, min(4, d / 3)], "Roof")]))
-            if paint in ("GlassTower", "Office") or rng.random() < 0.2:
-                # Window bands, one per storey.
-                y = 2.6
-                k = 0
-                while y < h - 1.2:
-                    parts += facade("W%d" % k, y - h / 2, 1.2, w, d)
-                    y += 3.6
-                    k += 1
-            elif rng.random() < 0.4:
-                # A shop front at street level instead.
-                parts += facade("Shop", 1.6 - h / 2, 2.2, w, d)
-            out.append(obj("H%d" % n, [x, base + h / 2, z], components=[box([w, h, d], paint),
-                                                                       {"type": "BoxCollider", "size": r2([w, h, d])}],
+            plant = None
+            if rng.random() < 0.65 and rng.random() < 0.4:
+                plant = (rng.uniform(-w / 5, w / 5), rng.uniform(-d / 5, d / 5))
+            office = paint in ("GlassTower", "Office") or rng.random() < 0.2
+            shops = not office and rng.random() < 0.4
+            paint = district_paint(paint, dist, office)
+            parts = building_look(w, h, d, paint, office, shops or (office and h < 20), plant)
+            inset = 2 * buildings_kit.SHADOW_INSET
+            caster = box([w - inset, h, d - inset], paint, shadowsOnly=True)
+            out.append(obj("H%d" % n, [x, base + h / 2, z], components=[caster, {"type": "BoxCollider", "size": r2([w, h, d])}],
                            children=parts))
     return out
 
 
-def facade(name, y, height, w, d):
-    """A band of glass round a building at height y: four upright panels just off its walls.
-    Panels, not a box round the building: seen from the sun a box would cover the whole roof
-    again in the shadow map, once per storey."""
-    out = []
-    for side, (px, pz, yaw, width) in (("N", (0, d / 2 + 0.03, 0, w)), ("S", (0, -d / 2 - 0.03, 0, w)),
-                                       ("E", (w / 2 + 0.03, 0, 90, d)), ("W", (-w / 2 - 0.03, 0, 90, d))):
-        out.append(placed(name + side, "Pane" if yaw == 0 else "PaneX", [px, y, pz], scale=r2([width, 1, height])))
-    return out
+def building_look(w, h, d, paint, office, shops, plant):
+    """The building's visible parts, inside its collider's box [w, h, d] (origin at its middle),
+    the roof's parapet standing on top."""
+    ground, floors, storey = buildings_kit.floors(h, shops)
+    kind = "storey-office" if office else "storey-flats"
+    parts = [obj("Ground", [0, ground / 2 - h / 2, 0],
+                 components=[model("ground-shop" if shops else "ground-flats", [w, ground, d], paint, castShadows=False)])]
+    for k in range(floors):
+        parts.append(obj("F%d" % (k + 1), [0, ground + storey * (k + 0.5) - h / 2, 0], components=[model(kind, [w, storey, d], paint, castShadows=False)]))
+    parapet = buildings_kit.PARAPET
+    parts.append(obj("Roof", [0, h / 2 + parapet / 2, 0], components=[model("roof", [w, parapet, d], paint, castShadows=False)]))
+    if plant:
+        parts.append(obj("Plant", [plant[0], h / 2 + 1.1, plant[1]],
+                         components=[box([min(4, w / 3), 1.8, min(4, d / 3)], "Roof")]))
+    return parts
 
 
 def park_contents(rng, inner):
@@ -646,7 +701,7 @@ def streets(rng, split_lights=True, crossing_speed=CROSSING_SPEED):
     ]
     templates = {"Lamppost": lamppost_template(), "TrafficLight": signal_template(), "Tree": tree_template(),
                  "Bush": bush_template(), "Barrier": barrier_template(), "Target": target_template(),
-                 **mark_templates(), **pane_templates()}
+                 **mark_templates(), **furniture_templates()}
     return objects, templates
 
 
@@ -710,7 +765,7 @@ def build(seed, with_figure):
             "Car": car_template(), "Bike": bike_template(), "Lamppost": lamppost_template(),
             "TrafficLight": signal_template(), "Tree": tree_template(), "Bush": bush_template(),
             "Coin": coin_template(), "Zone": zone_template(), "Barrier": barrier_template(),
-            "Target": target_template(), **mark_templates(), **pane_templates(),
+            "Target": target_template(), **mark_templates(), **furniture_templates(),
         },
         # Drawn in this order: tall things first, so the ground behind them is never shaded.
         "objects": city + [

@@ -145,12 +145,18 @@ TEST_F(Presenter, InsetCamerasDrawIntoTheirCornerAndNeverBecomeTheMainView) {
     EXPECT_EQ(insets[0].viewport.height, 360);
 }
 
-TEST_F(Presenter, SpecksAreNotDrawnAndOnlyShadowCastersGoIntoTheShadowMap) {
-    ASSERT_TRUE(open(true));
+// 10 m back from the origin, looking at it.
+gfx::CameraView lookingAtTheOrigin() {
     gfx::CameraView camera;
     camera.position = {0, 0, -10};
     camera.view = glm::lookAt(camera.position, glm::vec3(0), glm::vec3(0, 1, 0));
     camera.projection = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 0.3f, 1000.0f);
+    return camera;
+}
+
+TEST_F(Presenter, SpecksAreNotDrawnAndOnlyShadowCastersGoIntoTheShadowMap) {
+    ASSERT_TRUE(open(true));
+    const gfx::CameraView camera = lookingAtTheOrigin();
     auto box = [](glm::vec3 at, float size) {
         gfx::DrawItem item;
         item.model = glm::scale(glm::translate(glm::mat4(1.0f), at), glm::vec3(size));
@@ -175,6 +181,26 @@ TEST_F(Presenter, SpecksAreNotDrawnAndOnlyShadowCastersGoIntoTheShadowMap) {
     renderer.drawScene({items[0], items[1]}, camera, gfx::Lighting{}, {0, 0, presenter->width(), presenter->height()});
     EXPECT_EQ(renderer.shadowDrawCalls(), shadowCalls);
     EXPECT_EQ(renderer.shadowItemsDrawn(), shadowItems);
+}
+
+TEST_F(Presenter, AShadowsOnlyItemCastsItsShadowButIsNotSeen) {
+    ASSERT_TRUE(open(true));
+    const gfx::CameraView camera = lookingAtTheOrigin();
+    gfx::DrawItem stand_in;
+    stand_in.model = glm::scale(glm::mat4(1.0f), glm::vec3(2.0f));
+    auto& renderer = const_cast<gfx::Renderer&>(*presenter->renderer());
+    auto counts = [&](bool shadowsOnly) {
+        stand_in.shadowsOnly = shadowsOnly;
+        renderer.beginFrame(presenter->width(), presenter->height());
+        renderer.drawScene({stand_in}, camera, gfx::Lighting{}, {0, 0, presenter->width(), presenter->height()});
+        return std::pair{renderer.itemsDrawn(), renderer.shadowItemsDrawn()};
+    };
+    const auto [seen, cast] = counts(false);
+    EXPECT_EQ(seen, 1);
+    ASSERT_GE(cast, 1);
+    const auto [seenOnly, castOnly] = counts(true);
+    EXPECT_EQ(seenOnly, 0) << "left out of the lit view";
+    EXPECT_EQ(castOnly, cast) << "in the shadow maps as before";
 }
 
 // Runs the real program (every game type registered) headless on a scene and loads the PNG it

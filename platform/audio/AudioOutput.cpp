@@ -2,7 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The device clock is OpenAL Soft's extension; the browser's OpenAL has none (and no such header).
+#if !defined(__EMSCRIPTEN__)
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <unordered_set>
@@ -154,12 +157,16 @@ void AudioOutput::sync(const std::vector<AudioVoice>& voices, float listenerGain
 }
 
 double AudioOutput::clockSeconds() const {
+#if defined(__EMSCRIPTEN__)
+    return -1.0;
+#else
     using GetInteger64 = void(ALC_APIENTRY*)(ALCdevice*, ALCenum, ALCsizei, ALCint64SOFT*);
     static const auto get = reinterpret_cast<GetInteger64>(alcGetProcAddress(nullptr, "alcGetInteger64vSOFT"));
     if (!get || !device_ || !alcIsExtensionPresent(deviceOf(device_), "ALC_SOFT_device_clock")) return -1.0;
     ALCint64SOFT ns = 0;
     get(deviceOf(device_), ALC_DEVICE_CLOCK_SOFT, 1, &ns);
     return static_cast<double>(ns) * 1e-9;
+#endif
 }
 
 void AudioOutput::setListener(const Vec3& position, const Quat& rotation, const Vec3& velocity) {

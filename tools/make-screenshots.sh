@@ -65,15 +65,17 @@ phone GamePlay1 roadside-shop.png "pref set int Scores 1000" "frames 1" "wait 5.
 # Free roam's missions: the coin run's offer on a phone (walked into its zone across the street
 # from the first start point), the run under way (timer, progress, the arrow on the next coin), a roadblock
 # smashed by the spiked coupe, a fuel drum blown up on foot, and the van's wreck.
-walk=("frames 2" "wait 5.2" "teleport Player -29.25 0.3 8" "wait 0.3" "key down right" "wait 1" "key up right"
+# The mouse dragged across open screen swings the walking camera round to look up the street.
+turn=("pointer down 300 300" "frames 1" "pointer move 948 300" "frames 1" "pointer up 948 300")
+walk=("frames 2" "wait 5.2" "teleport Player -29.25 0.3 8" "wait 0.3" "${turn[@]}"
       "wait 2" "key down up" "wait 1.2" "key up up" "wait 0.5")
 shot --phone GamePlay1 mission-offer.png "${walk[@]}"
 shot GamePlay1 mission-running.png "${walk[@]}" "click HUD/MissionPanel/Accept" "key down up" "wait 5.8"
 shot GamePlay1 mission-spike.png "frames 2" "wait 5.2" "teleport Player -176.24 0.1 -76.3" "wait 0.5" "key down up" \
   "wait 1.0" "key up up" "wait 0.3" "click HUD/VehicleHint/Ok" "key down f" "wait 4.3" "key up f" "key down up" "wait 1.7" \
   "key up up" "key down space" "wait 1.5" "key up space" "click HUD/MissionPanel/Accept" "key down up" "wait 2.0"
-shot GamePlay1 mission-explosion.png "frames 2" "wait 5.2" "teleport Player -101.2 0.3 -2" "wait 0.3" "key down right" \
-  "wait 1" "key up right" "wait 2" "key down up" "wait 1.1" "key up up" "wait 0.5" "click HUD/MissionPanel/Accept" \
+shot GamePlay1 mission-explosion.png "frames 2" "wait 5.2" "teleport Player -101.2 0.3 -2" "wait 0.3" "${turn[@]}" \
+  "wait 2" "key down up" "wait 1.1" "key up up" "wait 0.5" "click HUD/MissionPanel/Accept" \
   "key down up" "wait 0.5" "key up up" "wait 0.5" "pointer move 600 230" "frames 2" "key down e" "wait 0.75"
 shot ShatterLab shatter-smash.png "frames 100" "call Effects Shatterer.Shatter Row/B1" \
   "call Effects Shatterer.Shatter Row/B2" "call Effects Shatterer.Shatter Row/B3" "wait 0.25"

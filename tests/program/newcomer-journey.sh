@@ -1,19 +1,14 @@
 #!/usr/bin/env bash
-# Plays a newcomer's first minutes from the first screen (no --scene: build index 0) at phone
-# size on a fresh data directory, then checks what the script printed: the chosen car's first
-# and last "Showroom0 position" lines are at least 100 m apart (it was driven there).
+# Plays a newcomer's first minutes from the first screen (build index 0) at phone size on a fresh
+# data directory, then checks what the script printed: the chosen car's first and last
+# "Showroom0 position" lines are at least 100 m apart (it was driven there).
 # usage: newcomer-journey.sh BINARY SCRIPT [SEED]
 set -u
 bin=$1 script=$2 seed=${3:-1}
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-out=$("$bin" --headless --phone --seed "$seed" --data-dir "$data" --script "$script")
+out=$("$(dirname "$0")/run-script.sh" "$bin" 0 "$script" 0 --phone --seed "$seed")
 code=$?
 echo "$out"
-if [ "$code" -ne 0 ]; then
-  echo "exit status $code, expected 0" >&2
-  exit 1
-fi
+[ "$code" -eq 0 ] || exit 1
 echo "$out" | awk '
   $1 == "Showroom0" && $2 == "position" { if (!moved) { x0 = $4; z0 = $6 } x1 = $4; z1 = $6; moved++ }
   END {

@@ -80,6 +80,17 @@ shot GamePlay1 mission-explosion.png "frames 2" "wait 5.2" "teleport Player -101
 shot ShatterLab shatter-smash.png "frames 100" "call Effects Shatterer.Shatter Row/B1" \
   "call Effects Shatterer.Shatter Row/B2" "call Effects Shatterer.Shatter Row/B3" "wait 0.25"
 shot ShatterLab shatter-effects.png "frames 140"
+# A newcomer's first minutes on a phone by touch (the program test's journey, from the first
+# screen on fresh progress): driving the chosen car down the open lane, and after the coin run
+# the stick pushed up and right, walking at an angle to the camera.
+newcomer() {  # newcomer FILE LAST-LINE SCRIPT-LINES...: the journey up to LAST-LINE, then the lines
+  local file=$1 last=$2; shift 2
+  rm -rf "$data/newcomer"
+  { sed -n "1,/^$last\$/p" tests/program/newcomer-journey.script; printf '%s\n' "$@" "screenshot docs/$file"; } > "$data/shot.script"
+  "$bin" --headless --phone --seed 1 --scene 0 --data-dir "$data/newcomer" --script "$data/shot.script" > /dev/null
+}
+newcomer newcomer-drive.png "touch 1180 585 1" "wait 4"
+newcomer newcomer-walk.png "pref get Scores" "finger down 1 200 520" "frames 2" "finger move 1 278 442" "wait 0.6"
 # The showroom's ten vehicles, in showroom order from the front row's left: side and three-quarter.
 shot --window 1600x720 VehicleLineup vehicles-side.png "frames 2"
 shot --window 1600x720 VehicleLineupAngle vehicles-angle.png "frames 2"

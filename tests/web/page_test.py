@@ -390,6 +390,26 @@ def without_webgl(base, check):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+def newcomer(base, check):
+    """The desktop's newcomer journey (tests/program) played in a browser of its own, a new
+    player's: from the first screen to the coin run passed, its taps and drags the script's."""
+    name = "a newcomer's first minutes by touch, from the first screen to the coin run passed, in the page"
+    profile = tempfile.mkdtemp(prefix="citydrive-chromium-newcomer-")
+    proc, ws = start_browser(profile)
+    try:
+        page = Page(ws)
+        page.call("Runtime.enable")
+        page.call("Page.navigate", url=base + "index.html?args=--headless%20--seed%201&script=newcomer-journey.script")
+        ended = page.wait_line(r"the run has ended \(exit code (\d+)\)", 600)
+        said = [line for line in page.console if "expected" in line or line.startswith("pref Scores")]
+        check(name, ended.group(1) == "0" and said == ["pref Scores = 4000"], "; ".join(said[-2:] + [ended.group(0)]))
+    except (TimeoutError, RuntimeError) as e:
+        check(name, False, str(e))
+    finally:
+        stop(proc)
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 # Another tab of the same site holds the saved progress's database: it starts an upgrade and keeps
 # it going, so every other opening of the database waits (as a frozen page's write can make it).
 HOLDER = """<!doctype html><title>holder</title><script>
@@ -562,6 +582,7 @@ def main():
     profile = tempfile.mkdtemp(prefix="citydrive-chromium-")
     for name in ("journey.script", "walk-touch.script", "saved-check.script", "replay.script", "quick-tap.script"):
         shutil.copy(os.path.join(HERE, name), served)
+    shutil.copy(os.path.join(HERE, "..", "program", "newcomer-journey.script"), served)
     check = Checks()
 
     proc, ws = start_browser(profile)
@@ -668,6 +689,7 @@ def full_test(page, base, args, shots, served, check):
     read_stalls(page, base, served, check)
     # 5. No WebGL 2: a browser of its own, with its 3D interfaces off.
     without_webgl(base, check)
+    newcomer(base, check)
 
 
 if __name__ == "__main__":

@@ -125,7 +125,7 @@ private:
     struct Carry {
         const ClipData* clip = nullptr;
         double position = 0.0;
-        unsigned long long frame = 0;
+        long long frame = 0;
     };
     Carry carry_;
     std::unique_ptr<AudioOutput> output_;

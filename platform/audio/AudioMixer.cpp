@@ -130,6 +130,10 @@ void AudioMixer::start(AudioSource& source, const ClipData& clip, bool oneShot, 
     v.volumeScale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 1.0f;
     v.startFrame = world_.clock().frame;
     if (!refresh(v)) return;
+    if (!oneShot && carry_.clip == &clip && v.bus == AudioBus::Music && v.loop) {
+        v.position = carry_.position;
+        carry_ = {};
+    }
     v.mixGain = v.sourceGain * busVolume(v.bus);
     v.gain = v.mixGain * world_.listenerVolume();
     ++voiceCount_[v.owner];
@@ -143,6 +147,12 @@ void AudioMixer::stop(const AudioSource& source, bool oneShotsToo) {
         if (ends) forget(v);
         return ends;
     });
+}
+
+void AudioMixer::release(const AudioSource& source) {
+    if (const AudioVoice* v = mainVoiceOf(source); v && v->loop && v->bus == AudioBus::Music)
+        carry_ = {v->clip, v->position, world_.clock().frame};
+    stop(source, true);
 }
 
 void AudioMixer::schedule(AudioSource& source, double dueGameTime) {
@@ -187,6 +197,8 @@ void AudioMixer::frame() {
         return true;
     });
     for (auto& s : due) s->play();
+    // A scene replaced at the end of a frame starts its sources in the load or the frame after.
+    if (carry_.clip && clock.frame > carry_.frame + 1) carry_ = {};
 
     const double dt = std::isfinite(clock.unscaledDelta) ? std::max(0.0f, clock.unscaledDelta) : 0.0;
     std::erase_if(voices_, [&](AudioVoice& v) {

@@ -16,6 +16,9 @@
 //      are culled (silent, still advancing) until they are among the loudest again,
 //   5. hands the result to the sound device, when one is open.
 // A voice ends with its source: stopped, disabled, hidden or destroyed.
+// Music carries over a scene change: when a looping Music-bus source goes (disabled or
+// destroyed) and a source of the next frame or so starts the same clip on the Music bus (the
+// next menu scene's theme), that voice continues where the old one was instead of restarting.
 //
 // Made for a World when its first audio source wakes, and hooked into it: the hook owns the
 // mixer, so it goes away with its World. The device opens when the mixer is made, except in
@@ -90,6 +93,9 @@ public:
     void start(AudioSource& source, const ClipData& clip, bool oneShot, float volumeScale);
     // Ends the source's own voice, or all its voices.
     void stop(const AudioSource& source, bool oneShotsToo);
+    // Ends all the source's voices because it goes away (disabled, destroyed): a looping Music
+    // voice is remembered for the next source that starts the same clip (see above).
+    void release(const AudioSource& source);
     void schedule(AudioSource& source, double dueGameTime);
     void cancelSchedule(const AudioSource& source);
     bool isScheduled(const AudioSource& source) const;
@@ -115,6 +121,13 @@ private:
         double due = 0.0;
     };
     std::vector<Pending> pending_;
+    // The music a source took with it when it went, for the next scene's theme to go on with.
+    struct Carry {
+        const ClipData* clip = nullptr;
+        double position = 0.0;
+        long long frame = 0;
+    };
+    Carry carry_;
     std::unique_ptr<AudioOutput> output_;
     unsigned long long nextId_ = 1;
     int voiceLimit_ = kDefaultVoiceLimit;

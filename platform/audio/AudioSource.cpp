@@ -124,8 +124,15 @@ void AudioSource::onEnable() {
     if (playOnAwake && !clip_.empty()) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::release() {
+    if (AudioMixer* m = mixer_.lock().get()) {
+        m->cancelSchedule(*this);
+        m->release(*this);
+    }
+}
 
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDisable() { release(); }
+
+void AudioSource::onDestroy() { release(); }
 
 }  // namespace engine

@@ -11,8 +11,9 @@
 // never loops). A spatial source sounds from its object's position. The world's listener
 // volume scales everything, and the source's bus volume (see AudioBus.h) what it plays.
 // Sound belongs to live sources: disabling, hiding or destroying the source silences it, and a
-// disabled or hidden source does not play (it says so once). A playOnAwake source plays its
-// clip each time it becomes enabled.
+// disabled or hidden source does not play (it says so once); a looping Music source that goes
+// hands its place in the clip to the next one of the same clip (AudioMixer.h). A playOnAwake
+// source plays its clip each time it becomes enabled.
 #pragma once
 
 #include <memory>
@@ -62,6 +63,8 @@ public:
 private:
     AudioMixer* mixer() const;
     bool canPlay(const char* what) const;
+    // Silences the source as it goes (disabled, destroyed): its music may carry on elsewhere.
+    void release();
 
     AudioClip clip_;
     mutable std::weak_ptr<AudioMixer> mixer_;

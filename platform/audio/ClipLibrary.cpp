@@ -416,6 +416,22 @@ ClipData tyreRoll() {
     return finish("tyre-road", b, kEffectPeak * 0.7f);
 }
 
+ClipData tyreGrass() {
+    // Tyres on a lawn: a low, soft thrum of the ground giving way, blades brushing the tread
+    // in uneven swishes over it; no hum.
+    Buffer b(kRate, true);
+    ringNoise(b, 1.0f, 250, 426, 60);
+    const long n = b.size();
+    Noise gaps(427);
+    for (long at = 0; at < n;) {
+        const long length = samplesFor(0.04 + 0.08 * gaps.below(100) / 100.0);
+        if (at + length > n) break;
+        noiseBurst(b, at, length, 0.25f, {0.01, 0.02, 0.02}, 428 + static_cast<uint32_t>(at), 1800, 1200, 500);
+        at += length + samplesFor(0.02 * gaps.below(100) / 100.0);
+    }
+    return finish("tyre-grass", b, kEffectPeak * 0.5f);
+}
+
 // --- knocks and breakage ----------------------------------------------------------------------
 
 ClipData impactScrape() {
@@ -772,6 +788,7 @@ ClipLibrary::ClipLibrary() {
     for (const MotorRecipe& recipe : kMotors) clips_.push_back(motor(recipe));
     clips_.push_back(tyreSkid());
     clips_.push_back(tyreRoll());
+    clips_.push_back(tyreGrass());
     clips_.push_back(impactScrape());
     clips_.push_back(impactThump());
     clips_.push_back(impactCrash());

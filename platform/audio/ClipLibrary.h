@@ -9,7 +9,7 @@
 // "explosion", "spike-hit", "mission-passed", "music-1".."music-3" and "music-menu" (loopable
 // tunes); the motors "engine-hatch", "engine-sedan", "engine-van", "engine-sport",
 // "engine-bike" (loopable, one second at the idle firing rate: motorIdleHz); "tyre-skid",
-// "tyre-road" (loopable); "impact-scrape", "impact-thump", "impact-crash",
+// "tyre-road", "tyre-grass" (loopable); "impact-scrape", "impact-thump", "impact-crash",
 // "barrier-break"; the weapons' "shot-gun", "shot-rocket", "shot-blaster"; the city's
 // "city-ambience" and "wind" (loopable).
 #pragma once

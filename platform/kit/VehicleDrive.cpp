@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/RaycastVehicle.h"
 #include "platform/physics/scene/PhysicsSystem.h"
 #include "platform/physics/scene/Rigidbody.h"
@@ -239,6 +240,18 @@ void VehicleDrive::update() {
     if (GameObject* l = lights.get()) l->setActive(on);
     if (GameObject* b = brakeLights.get()) b->setActive(on && braking_);
     voice_.update(*this, throttle_, Time::deltaTime());
+}
+
+Surface VehicleDrive::surfaceUnder() const {
+    if (!vehicle_) return Surface::Road;
+    int grass = 0, road = 0;
+    for (int i = 0; i < vehicle_->wheelCount(); ++i) {
+        const physics::Collider* ground = vehicle_->wheelGround(i);
+        if (!ground) continue;
+        const auto* collider = static_cast<const Collider*>(ground->owner());
+        (collider && collider->surface == Surface::Grass ? grass : road) += 1;
+    }
+    return grass > road ? Surface::Grass : Surface::Road;
 }
 
 float VehicleDrive::tyreSlip() const {

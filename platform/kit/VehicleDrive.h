@@ -37,6 +37,7 @@
 #include "platform/core/Component.h"
 #include "platform/kit/KitTypes.h"
 #include "platform/kit/VehicleVoice.h"
+#include "platform/physics/scene/Collider.h"
 
 namespace engine {
 
@@ -111,6 +112,8 @@ public:
 
     // How much the tyres slide now, 0 (gripping) .. 1: sideways, locked or spun.
     float tyreSlip() const;
+    // What most of the wheels on the ground roll on (Road when none is, or half and half).
+    Surface surfaceUnder() const;
 
 protected:
     struct Inputs {

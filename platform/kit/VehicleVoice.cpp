@@ -78,6 +78,7 @@ void VehicleVoice::ensureSources(VehicleDrive& drive) {
     }
     tyres_ = makeSource(vehicle, "TyreVoice", AudioBus::Effects, "tyre-skid", 0.0f);
     roll_ = makeSource(vehicle, "RollVoice", AudioBus::Engine, "tyre-road", 0.0f);
+    grass_ = makeSource(vehicle, "GrassVoice", AudioBus::Engine, "tyre-grass", 0.0f);
     knocks_ = makeSource(vehicle, "KnockVoice", AudioBus::Effects, "", 1.0f);
 }
 
@@ -104,10 +105,18 @@ void VehicleVoice::update(VehicleDrive& drive, float throttle, float dt) {
         tyres->pitch = 0.9f + 0.2f * skid;
         keepLooping(*tyres, skid > 0.05f);
     }
+    const bool rolling = speed > 5.0f;
+    const bool onGrass = drive.surfaceUnder() == Surface::Grass;
     if (auto roll = roll_.lock()) {
         roll->volume = std::clamp(speed / 120.0f, 0.0f, 1.0f) * 0.6f;
         roll->pitch = 0.7f + std::clamp(speed / 160.0f, 0.0f, 1.0f) * 0.8f;
-        keepLooping(*roll, speed > 5.0f);
+        keepLooping(*roll, rolling && !onGrass);
+    }
+    if (auto grass = grass_.lock()) {
+        // Grass gives under the tyre: quieter than tarmac, and its pitch rises less.
+        grass->volume = std::clamp(speed / 80.0f, 0.0f, 1.0f) * 0.4f;
+        grass->pitch = 0.8f + std::clamp(speed / 160.0f, 0.0f, 1.0f) * 0.4f;
+        keepLooping(*grass, rolling && onGrass);
     }
 }
 
@@ -122,7 +131,7 @@ void VehicleVoice::impact(VehicleDrive& drive, const Collision& collision) {
 }
 
 void VehicleVoice::silence() {
-    for (auto* w : {&engine_, &tyres_, &roll_, &knocks_})
+    for (auto* w : {&engine_, &tyres_, &roll_, &grass_, &knocks_})
         if (auto s = w->lock()) s->stop();
 }
 

@@ -6,13 +6,14 @@
 //     and louder under throttle than coasting (engineTone); silent while switched off
 //     (EmptyOff), idling while EmptyOn;
 //   - the tyres: a skid ("tyre-skid", Effects bus) as loud as the wheels slip — sliding
-//     sideways, a handbrake turn, braking hard at speed — and a rolling roar ("tyre-road",
-//     Engine bus) that grows with the speed;
+//     sideways, a handbrake turn, braking hard at speed — and a rolling sound that grows with
+//     the speed, by what most wheels roll on: the tyres' hum on a road ("tyre-road") or a
+//     softer, lower rustle on grass ("tyre-grass"), both on the Engine bus;
 //   - knocks: a collision sounds by how hard it was ("impact-scrape", "impact-thump",
 //     "impact-crash"), louder the harder, at most one every quarter second.
 // Every voice is spatial, so traffic fades with distance and shifts with Doppler. The sources
 // are the drive's `engineSound` when the designer gave one, else children the voice makes on
-// its first update ("EngineVoice", "TyreVoice", "RollVoice", "KnockVoice").
+// its first update ("EngineVoice", "TyreVoice", "RollVoice", "GrassVoice", "KnockVoice").
 #pragma once
 
 #include <memory>
@@ -52,7 +53,7 @@ private:
     void ensureSources(VehicleDrive& drive);
     AudioSource* engineSource() const;
 
-    std::weak_ptr<AudioSource> engine_, tyres_, roll_, knocks_;
+    std::weak_ptr<AudioSource> engine_, tyres_, roll_, grass_, knocks_;
     bool made_ = false;
     float pitch_ = 0.0f;   // smoothed, 0 = not yet set
     float volume_ = 0.0f;

@@ -23,7 +23,14 @@ RaycastVehicle::RaycastVehicle(PhysicsWorld& world, Body* chassis, uint32_t grou
 RaycastVehicle::~RaycastVehicle() = default;
 
 void RaycastVehicle::update(float dt) {
-    if (active_) vehicle_->updateVehicle(dt);
+    if (!active_) return;
+    raycaster_->forgetHits();
+    vehicle_->updateVehicle(dt);
+    // Each wheel's ray starts from its hard point: that names what it hit.
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        const btWheelInfo::RaycastInfo& ray = vehicle_->getWheelInfo(i).m_raycastInfo;
+        ground_[static_cast<size_t>(i)] = ray.m_isInContact ? raycaster_->hitFrom(ray.m_hardPointWS) : nullptr;
+    }
 }
 
 int RaycastVehicle::addWheel(const WheelDesc& wheel) {
@@ -53,6 +60,7 @@ int RaycastVehicle::addWheel(const WheelDesc& wheel) {
                                            wheel.suspensionRestLength, wheel.radius, tuning, wheel.steering);
     info.m_rollInfluence = t.rollInfluence;
     inContact_.push_back(0);
+    ground_.push_back(nullptr);
     return vehicle_->getNumWheels() - 1;
 }
 
@@ -101,6 +109,11 @@ WheelPose RaycastVehicle::wheelPose(int wheel) const {
 
 bool RaycastVehicle::wheelInContact(int wheel) const {
     return validWheel(wheel, "wheelInContact") && inContact_[static_cast<size_t>(wheel)];
+}
+
+const Collider* RaycastVehicle::wheelGround(int wheel) const {
+    return validWheel(wheel, "wheelGround") && inContact_[static_cast<size_t>(wheel)] ? ground_[static_cast<size_t>(wheel)]
+                                                                                     : nullptr;
 }
 
 float RaycastVehicle::suspensionLength(int wheel) const {

@@ -44,6 +44,8 @@ public:
     // World pose of the wheel's centre, steering and spin included (as of the last step).
     WheelPose wheelPose(int wheel) const;
     bool wheelInContact(int wheel) const;
+    // The collider the wheel stands on (as of the last step), nullptr when it is in the air.
+    const Collider* wheelGround(int wheel) const;
     // Current suspension length, metres.
     float suspensionLength(int wheel) const;
     // How much the tyre slides (Bullet's skid: its grip used up), 0..1, as of the last step.
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<btRaycastVehicle> vehicle_;
     bool active_ = false;  // acts while its chassis takes part in the world
     std::vector<char> inContact_;  // per wheel, as of the last step
+    std::vector<const Collider*> ground_;  // per wheel, as of the last step
 };
 
 }  // namespace engine::physics

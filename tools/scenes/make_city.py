@@ -486,7 +486,7 @@ def blocks(rng):
             children += sidewalk_ring(size, SIDEWALK)
             children.append(obj("Lot", [0, (KERB + 0.04) / 2, 0], layer=LAYER_GROUND,
                                 components=[box([inner, KERB + 0.04, inner], "Grass" if park else "Lot"),
-                                            {"type": "BoxCollider", "size": r2([inner, KERB + 0.04, inner])}]))
+                                            lot_collider([inner, KERB + 0.04, inner], park)]))
             out.append(obj(name, [cx, 0, cz], children=children))
             # Lampposts on the sidewalk facing the road, one a side, staggered so facing sides
             # of a street alternate.
@@ -497,6 +497,14 @@ def blocks(rng):
                     yaw = math.degrees(math.atan2(nx, nz))
                     lights.append(((px, KERB, pz), yaw))
     return out, lights
+
+
+def lot_collider(size, park):
+    """A block's ground: the park's is a lawn (the wheels roll on grass), the others paved."""
+    c = {"type": "BoxCollider", "size": r2(size)}
+    if park:
+        c["surface"] = "Grass"
+    return c
 
 
 def street_furniture(block, size, inner, park):
@@ -648,13 +656,18 @@ def streets(rng, split_lights=True, crossing_speed=CROSSING_SPEED):
     outer = coord(GRID - 1) + ROAD_HALF   # the outside kerb of the edge streets
     edge = outer + SIDEWALK
     # The ground is felt everywhere but drawn only where nothing else covers it: each layer of
-    # ground costs a pass over the shadow map.
-    ground = obj("Ground", [0, -0.5, 0], layer=LAYER_GROUND, components=[{"type": "BoxCollider", "size": [900, 1, 900]}])
+    # ground costs a pass over the shadow map. The streets' ground is the town's square; the
+    # fields round it are ground of their own, at the same height, felt as grass.
     far = 450.0
+    ground = obj("Ground", [0, -0.5, 0], layer=LAYER_GROUND,
+                 components=[{"type": "BoxCollider", "size": r2([2 * edge, 1, 2 * edge])}])
     fields = []
     for k, (px, pz, sx, sz) in enumerate(((0, (edge + far) / 2, 2 * far, far - edge), (0, -(edge + far) / 2, 2 * far, far - edge),
                                           ((edge + far) / 2, 0, far - edge, 2 * edge), (-(edge + far) / 2, 0, far - edge, 2 * edge))):
-        fields.append(obj("Field%d" % k, [px, 0, pz], components=[flat(sx, sz, "Grass")]))
+        fields.append(obj("Field%d" % k, [px, 0, pz], layer=LAYER_GROUND,
+                          components=[flat(sx, sz, "Grass"),
+                                      {"type": "BoxCollider", "size": r2([sx, 1, sz]), "centre": [0, -0.5, 0],
+                                       "surface": "Grass"}]))
     asphalt = []
     for i in range(GRID):
         asphalt.append(obj("NS%d" % i, [coord(i), 0.005, 0], components=[flat(2 * ROAD_HALF, 2 * outer, "Asphalt")]))

@@ -11,6 +11,8 @@
 //   Without one it is static scenery, moved only when its object is moved.
 // - Sizes are in the object's own frame: the object's scale applies (a scaled box is bigger).
 //   `centre` is the shape's offset in the object's frame.
+// - `surface` is what the ground is made of, for what stands on it to feel or sound it (the
+//   wheels roll on a road or on grass); it changes nothing in the physics.
 // - Fields may be changed at run time; the change takes effect at the next physics step.
 #pragma once
 
@@ -31,12 +33,15 @@ class PhysicsSystem;
 struct WorldPose;
 class Rigidbody;
 
+enum class Surface { Road = 0, Grass = 1 };
+
 class Collider : public Component {
 public:
     bool isTrigger = false;
     Vec3 centre{0.0f};
     float friction = 0.5f;
     float restitution = 0.0f;
+    Surface surface = Surface::Road;
 
     // The Rigidbody this collider belongs to, or nullptr for static scenery.
     Rigidbody* attachedRigidbody() const { return body_; }
@@ -104,6 +109,8 @@ private:
     bool refused_ = false;  // the backend refused the shape: said once, retried on change
     int quietSteps_ = 0;    // steps since the last change
 };
-REFLECT(Collider, FIELD(isTrigger), FIELD(centre), FIELD(friction), FIELD(restitution))
+REFLECT(Collider, FIELD(isTrigger), FIELD(centre), FIELD(friction), FIELD(restitution), FIELD(surface))
 
 }  // namespace engine
+
+ENGINE_ENUM(engine::Surface, {"Road", 0}, {"Grass", 1})

@@ -96,5 +96,48 @@ TEST_F(AudioMixerTest, TheMusicDucksUnderAResultJingleAndComesBackAfterIt) {
     EXPECT_FLOAT_EQ(mixer().mainVoiceOf(music)->mixGain, 1.0f);
 }
 
+// Menu scenes each ask for the theme; the real scene loads (at the end of a frame and over
+// frames) replace one with the next. The theme goes on where it was; another tune starts anew.
+TEST_F(AudioMixerTest, TheSameMusicCarriesOnAcrossSceneLoadsAndAnotherTuneStartsAtItsBeginning) {
+    auto scene = [&](const std::string& name, const char* clip) {
+        writeScene(name, std::string(R"([{"name": "Music", "components": [{"type": "AudioSource", "clip": ")") + clip +
+                             R"(", "loop": true, "playOnAwake": true, "bus": "Music"}]}])");
+    };
+    auto musicTime = [&](const char* clip) {
+        AudioSource* s = world->find("Music") ? world->find("Music")->getComponent<AudioSource>() : nullptr;
+        EXPECT_NE(s, nullptr);
+        EXPECT_EQ(s ? s->clip().name : "", clip);
+        return s && s->isPlaying() ? s->time() : -1.0f;
+    };
+    scene("First", "music-menu");
+    scene("Second", "music-menu");
+    scene("Third", "music-menu");
+    scene("Play", "music-1");
+    ASSERT_TRUE(world->scenes().loadNow("First"));
+    step(64);
+    EXPECT_FLOAT_EQ(musicTime("music-menu"), 64 * kAudioStep);
+
+    world->scenes().loadScene("Second");  // at the end of this frame
+    step(1);
+    step(32);
+    const float afterSecond = musicTime("music-menu");
+    EXPECT_GT(afterSecond, 90 * kAudioStep);
+
+    auto load = world->scenes().loadSceneAsync("Third");
+    for (int i = 0; i < 200 && !load->isDone(); ++i) step(1);
+    ASSERT_TRUE(load->isDone());
+    step(1);
+    EXPECT_GT(musicTime("music-menu"), afterSecond);
+
+    load = world->scenes().loadSceneAsync("Play");
+    for (int i = 0; i < 200 && !load->isDone(); ++i) step(1);
+    ASSERT_TRUE(load->isDone());
+    step(2);
+    EXPECT_FLOAT_EQ(musicTime("music-1"), 2 * kAudioStep);
+    // Nothing is left of the theme: the tune in play is the only music.
+    ASSERT_EQ(mixer().voices().size(), 1u);
+    EXPECT_EQ(mixer().voices()[0].clip->name, "music-1");
+}
+
 }  // namespace
 }  // namespace engine::test

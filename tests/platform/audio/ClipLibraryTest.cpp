@@ -36,7 +36,8 @@ const Expected kClips[] = {
     {"engine-hatch", true, 0.5f, 2.0f},    {"engine-sedan", true, 0.5f, 2.0f},
     {"engine-van", true, 0.5f, 2.0f},      {"engine-sport", true, 0.5f, 2.0f},
     {"engine-bike", true, 0.5f, 2.0f},     {"tyre-skid", true, 0.5f, 2.0f},
-    {"tyre-road", true, 0.5f, 2.0f},       {"impact-scrape", false, 0.2f, 1.5f},
+    {"tyre-road", true, 0.5f, 2.0f},       {"tyre-grass", true, 0.5f, 2.0f},
+    {"impact-scrape", false, 0.2f, 1.5f},
     {"impact-thump", false, 0.1f, 1.0f},   {"impact-crash", false, 0.5f, 2.0f},
     {"barrier-break", false, 0.3f, 1.5f},  {"shot-gun", false, 0.1f, 1.0f},
     {"shot-rocket", false, 0.3f, 2.0f},    {"shot-blaster", false, 0.1f, 1.0f},
@@ -60,6 +61,25 @@ double meanStep(const std::vector<int16_t>& s, size_t end, size_t count) {
     double sum = 0.0;
     for (size_t i = end - count; i < end; ++i) sum += std::abs(int(s[i + 1]) - int(s[i]));
     return sum / double(count);
+}
+
+// The centre of the spectrum (Hz) of the clip's first `count` samples, weighted by power, by
+// a plain DFT.
+double spectralCentroid(const ClipData& clip, size_t count) {
+    const double pi = std::acos(-1.0);
+    double weighted = 0.0, total = 0.0;
+    for (size_t k = 1; k < count / 2; ++k) {
+        double re = 0.0, im = 0.0;
+        for (size_t i = 0; i < count; ++i) {
+            const double a = 2.0 * pi * double(k) * double(i) / double(count);
+            re += clip.samples[i] * std::cos(a);
+            im -= clip.samples[i] * std::sin(a);
+        }
+        const double power = re * re + im * im;
+        weighted += power * double(k) * clip.sampleRate / double(count);
+        total += power;
+    }
+    return total > 0.0 ? weighted / total : 0.0;
 }
 
 TEST(ClipLibrary, HoldsExactlyTheGamesClipsInOrder) {
@@ -172,4 +192,14 @@ TEST(ClipLibrary, EachMotorIsLoudestAtItsFiringRateAndTheMotorsDiffer) {
         rates.push_back(hz);
     }
     EXPECT_EQ(ClipLibrary::motorIdleHz("horn"), 0);
+}
+
+TEST(ClipLibrary, GrassRollsLowerAndSofterThanTheRoad) {
+    const ClipData* road = library().find("tyre-road");
+    const ClipData* grass = library().find("tyre-grass");
+    ASSERT_NE(road, nullptr);
+    ASSERT_NE(grass, nullptr);
+    const double roadCentre = spectralCentroid(*road, 2048), grassCentre = spectralCentroid(*grass, 2048);
+    EXPECT_LT(grassCentre, 0.6 * roadCentre) << "grass " << grassCentre << " Hz, road " << roadCentre << " Hz";
+    EXPECT_LT(rms(grass->samples), 0.8 * rms(road->samples));
 }

@@ -122,6 +122,45 @@ TEST_F(VehicleVoiceTest, AHandbrakeTurnAtSpeedSkidsAndDrivingStraightDoesNot) {
     EXPECT_GT(voice("TyreVoice")->volume, 0.2f);
 }
 
+TEST_F(VehicleVoiceTest, TheTyresRollWithTheRoadsHumOnTheRoadAndTheGrassRustleOnALawn) {
+    // A lawn laid on the ground ahead, 10 cm high, from 30 m to 70 m.
+    GameObject& lawn = world->createObject("Lawn");
+    lawn.transform().localPosition = {0, 0.05f, 50};
+    auto* turf = lawn.addComponent<BoxCollider>();
+    turf->size = {40, 0.1f, 40};
+    turf->surface = Surface::Grass;
+    CarController* cc = car();
+    driver->status = VehicleStatus::Player;
+    HubInputs::throttle = 1.0f;
+    auto driveTo = [&](float z) {
+        for (int i = 0; i < 2000 && position().z < z; ++i) steps(1);
+        ASSERT_GE(position().z, z);
+    };
+    struct Stretch {
+        float z;
+        Surface surface;
+        const char *playing, *silent;
+    };
+    const Stretch stretches[] = {
+        {20, Surface::Road, "RollVoice", "GrassVoice"},   // on the road, before the lawn
+        {50, Surface::Grass, "GrassVoice", "RollVoice"},  // every wheel on the lawn
+        {85, Surface::Road, "RollVoice", "GrassVoice"},   // past it, on the road again
+    };
+    for (const Stretch& s : stretches) {
+        SCOPED_TRACE(::testing::Message() << "at z " << s.z);
+        driveTo(s.z);
+        EXPECT_GT(cc->speedKmh(), 10.0f);
+        EXPECT_EQ(cc->surfaceUnder(), s.surface);
+        ASSERT_NE(voice(s.playing), nullptr);
+        ASSERT_NE(voice(s.silent), nullptr);
+        EXPECT_TRUE(voice(s.playing)->isPlaying());
+        EXPECT_GT(voice(s.playing)->volume, 0.0f);
+        EXPECT_FALSE(voice(s.silent)->isPlaying());
+    }
+    EXPECT_EQ(voice("GrassVoice")->clip().name, "tyre-grass");
+    EXPECT_EQ(voice("RollVoice")->clip().name, "tyre-road");
+}
+
 TEST_F(VehicleVoiceTest, DrivingIntoAWallSoundsAKnock) {
     CarController* cc = car();
     GameObject& wall = world->createObject("Wall");

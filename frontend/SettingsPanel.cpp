@@ -5,9 +5,6 @@
 
 #include "frontend/ControlsLayout.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/core/Log.h"
-#include "platform/core/Time.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/kit/WalkCamera.h"
 #include "platform/render/RenderQuality.h"
@@ -31,14 +28,14 @@ void SettingsPanel::start() {
 }
 
 void SettingsPanel::applyAll() {
-    applySound(world());
+    applySound();
     applyMusic();
     applyQuality();
     applyControls(world());
-    applyCameraSensitivity(world());
+    applyCameraSensitivity();
 }
 
-void SettingsPanel::applySound(engine::World&) {
+void SettingsPanel::applySound() {
     // Every bus but the music's; the listener's own volume is the pause's (silent while paused).
     engine::AudioMixer::setSoundVolume(GameSettings::SoundVolume());
 }
@@ -55,7 +52,7 @@ void SettingsPanel::applyControls(engine::World& world) {
     for (ControlsLayout* layout : world.findObjectsOfType<ControlsLayout>(true)) layout->Apply(size, left);
 }
 
-void SettingsPanel::applyCameraSensitivity(engine::World&) {
+void SettingsPanel::applyCameraSensitivity() {
     // The player's multiplier on every walking camera's own sensitivity (look and re-centring).
     engine::WalkCamera::setPlayerSensitivity(GameSettings::CameraSensitivity());
 }
@@ -111,11 +108,11 @@ void SettingsPanel::fromSlider(const engine::Ref<engine::Slider>& slider, void (
 }
 
 void SettingsPanel::SoundChanged() {
-    fromSlider(soundSlider, GameSettings::setSoundVolume, [this] { applySound(world()); });
+    fromSlider(soundSlider, GameSettings::setSoundVolume, [] { applySound(); });
 }
 
 void SettingsPanel::MusicChanged() {
-    fromSlider(musicSlider, GameSettings::setMusicVolume, [this] { applyMusic(); });
+    fromSlider(musicSlider, GameSettings::setMusicVolume, [] { applyMusic(); });
 }
 
 void SettingsPanel::ControlSizeChanged() {
@@ -123,7 +120,7 @@ void SettingsPanel::ControlSizeChanged() {
 }
 
 void SettingsPanel::SensitivityChanged() {
-    fromSlider(sensitivitySlider, GameSettings::setCameraSensitivity, [this] { applyCameraSensitivity(world()); });
+    fromSlider(sensitivitySlider, GameSettings::setCameraSensitivity, [] { applyCameraSensitivity(); });
 }
 
 void SettingsPanel::SetQuality(int level) {

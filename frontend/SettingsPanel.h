@@ -50,15 +50,15 @@ public:
     void SetQuality(int level);
     void ToggleLeftHanded();
 
-    // The stored settings applied to a scene, each through one function: the listener's master
-    // volume (left silent while the game is paused: resuming restores it), the music sources,
-    // the renderer's quality level, every ControlsLayout, every walking camera.
+    // The stored settings applied, each through one function: the mixer's buses (the sound's and
+    // the music's; the listener's own volume stays the pause's), the renderer's quality level,
+    // every ControlsLayout of the scene, every walking camera.
     void applyAll();
-    static void applySound(engine::World& world);
+    static void applySound();
+    static void applyMusic();
     static void applyQuality();
     static void applyControls(engine::World& world);
-    static void applyCameraSensitivity(engine::World& world);
-    static void applyMusic();
+    static void applyCameraSensitivity();
 
 private:
     void show();  // the widgets from the store

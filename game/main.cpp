@@ -11,12 +11,13 @@ int main(int argc, char** argv) {
     hooks.makePresenter = engine::makeWindowPresenter;
     hooks.makeOffscreenPresenter = engine::makeOffscreenPresenter;
     installServiceHooks(hooks);
-    // The player's volume and graphics quality hold from the first screen on.
+    // The player's volumes, graphics quality and camera speed hold from the first screen on.
     hooks.beforeFirstScene = [services = hooks.beforeFirstScene](const engine::Options& options, engine::World& world,
                                                                  std::string& error) {
-        SettingsPanel::applySound(world);
+        SettingsPanel::applySound();
         SettingsPanel::applyMusic();
         SettingsPanel::applyQuality();
+        SettingsPanel::applyCameraSensitivity();
         return !services || services(options, world, error);
     };
     return engine::runProgram(argc, argv, hooks);

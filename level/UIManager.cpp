@@ -40,7 +40,7 @@ void UIManager::update() {
     // purchase, a reward).
     if (const engine::PrefStore* store = engine::PrefStore::current(); store && store->revision() != seenStoreRevision_) {
         seenStoreRevision_ = store->revision();
-        scores = store->getInt("Scores", 0);
+        scores = GameConstants::storedInt("Scores");
     }
     const std::string balance = std::to_string(scores);
     if (engine::Text* t = scoresTxt.get()) t->setText(balance);

@@ -211,7 +211,9 @@ TEST_F(ControlsLayoutTest, ASizeTooBigForTheScreenIsHeldWhereTheCornersStayApart
             const engine::ScreenRect a = mirrored ? at("Jump") : at("Right");
             const engine::ScreenRect b = mirrored ? at("Left") : at("Jump");
             EXPECT_GE(b.min.x - a.max.x, 30.0f * units - 1.0f) << (mirrored ? "mirrored" : "");
-            if (c.asked == 1.05f) EXPECT_FLOAT_EQ(layout().size(), 1.05f) << "a size that fits is kept";
+            if (c.asked == 1.05f) {
+                EXPECT_FLOAT_EQ(layout().size(), 1.05f) << "a size that fits is kept";
+            }
         }
     }
     // The door control reaches in farthest, but above the left corner's controls: it holds

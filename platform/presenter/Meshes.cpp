@@ -141,9 +141,11 @@ MeshData buildMesh(MeshKind kind) {
 }
 
 namespace {
+// By name, not by the library's data: the library reads another content root's models afresh
+// (and lets the old ones go) when the running world's root changes.
 struct ModelTable {
     std::map<std::string, int, std::less<>> indexOf;
-    std::vector<const ModelData*> models;
+    std::vector<std::string> names;
 };
 ModelTable& modelTable() {
     static ModelTable table;
@@ -154,21 +156,22 @@ ModelTable& modelTable() {
 int modelIndex(const std::string& name) {
     ModelTable& table = modelTable();
     if (auto it = table.indexOf.find(name); it != table.indexOf.end()) return it->second;
-    const ModelData* model = ModelLibrary::instance().find(name);
-    if (!model) return -1;
-    table.models.push_back(model);
-    return table.indexOf[name] = static_cast<int>(table.models.size() - 1);
+    if (!ModelLibrary::instance().find(name)) return -1;
+    table.names.push_back(name);
+    return table.indexOf[name] = static_cast<int>(table.names.size() - 1);
 }
 
 MeshData modelMesh(int index) {
-    MeshData m;
     const ModelTable& table = modelTable();
-    if (index < 0 || static_cast<size_t>(index) >= table.models.size()) return box();
-    const engine::MeshData& source = table.models[static_cast<size_t>(index)]->mesh;
-    m.positions = source.positions;
-    m.normals = source.normals;
-    m.colors = source.colors;
-    m.indices.assign(source.indices.begin(), source.indices.end());
+    const ModelData* model = index >= 0 && static_cast<size_t>(index) < table.names.size()
+                                 ? ModelLibrary::instance().find(table.names[static_cast<size_t>(index)])
+                                 : nullptr;
+    if (!model) return box();
+    MeshData m;
+    m.positions = model->mesh.positions;
+    m.normals = model->mesh.normals;
+    m.colors = model->mesh.colors;
+    m.indices.assign(model->mesh.indices.begin(), model->mesh.indices.end());
     m.boundingRadius = 0.0f;
     for (const auto& p : m.positions) m.boundingRadius = std::max(m.boundingRadius, glm::length(p));
     return m;
